@@ -1,0 +1,322 @@
+#include "child.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace testing_support {
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+void set_nonblocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+    fail("fcntl");
+  }
+}
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    std::array<int, 2> fds{};
+    if (pipe2(fds.data(), O_CLOEXEC) != 0) fail("pipe2");
+    read = fds[0];
+    write = fds[1];
+  }
+};
+
+// Exec in the child after fork; only async-signal-safe calls from here on.
+[[noreturn]] void exec_target() {
+  const Target& t = target();
+  std::vector<char*> args;
+  args.reserve(t.argv.size() + 1);
+  for (const std::string& a : t.argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // The child starts with default signal dispositions and nothing blocked,
+  // whatever the test runner had.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+long elapsed_ms(std::chrono::steady_clock::time_point since) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - since)
+          .count());
+}
+
+}  // namespace
+
+const Target& target() {
+  static const Target t = [] {
+    Target r;
+    const char* program = std::getenv("CHRISTMAS_DAY_PROGRAM");
+    if (program == nullptr || *program == '\0') {
+      throw std::runtime_error("CHRISTMAS_DAY_PROGRAM is not set");
+    }
+    if (const char* l = std::getenv("CHRISTMAS_DAY_LAUNCHER"); l && *l) {
+      r.argv.emplace_back(l);
+    }
+    r.argv.emplace_back(program);
+    const char* p = std::getenv("CHRISTMAS_DAY_PLATFORM");
+    r.windows = p != nullptr && std::string_view(p) == "windows";
+    return r;
+  }();
+  return t;
+}
+
+Outcome run(std::string_view input) {
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  // Ignore SIGPIPE: the child may stop reading before all input is written.
+  signal(SIGPIPE, SIG_IGN);
+
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    dup2(in.read, STDIN_FILENO);
+    dup2(out.write, STDOUT_FILENO);
+    dup2(err.write, STDERR_FILENO);
+    exec_target();
+  }
+  close(in.read);
+  close(out.write);
+  close(err.write);
+  set_nonblocking(in.write);
+
+  Outcome o;
+  std::size_t sent = 0;
+  int to_child = in.write;
+  if (input.empty()) {
+    close(to_child);
+    to_child = -1;
+  }
+  std::array<pollfd, 3> fds{};
+  int open_outputs = 2;
+  std::array<char, 1 << 16> buf{};
+  const auto start = std::chrono::steady_clock::now();
+  fds[0] = {out.read, POLLIN, 0};
+  fds[1] = {err.read, POLLIN, 0};
+  while (open_outputs > 0 || to_child >= 0) {
+    fds[2] = {to_child, POLLOUT, 0};
+    const long left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit)
+            .count() -
+        elapsed_ms(start);
+    if (left <= 0) {
+      o.hung = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    const int n = poll(fds.data(), fds.size(), static_cast<int>(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("poll");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = read(fds[i].fd, buf.data(), buf.size());
+      if (got > 0) {
+        (i == 0 ? o.out : o.err)
+            .append(buf.data(), static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_outputs;
+      }
+    }
+    if (to_child >= 0 && fds[2].revents != 0) {
+      const ssize_t put =
+          write(to_child, input.data() + sent, input.size() - sent);
+      if (put > 0) sent += static_cast<std::size_t>(put);
+      if ((put < 0 && errno != EAGAIN && errno != EINTR) ||
+          sent == input.size()) {
+        close(to_child);
+        to_child = -1;
+      }
+    }
+  }
+  for (auto& f : fds) {
+    if (f.fd >= 0 && f.fd != to_child) close(f.fd);
+  }
+  if (to_child >= 0) close(to_child);
+
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) fail("wait4");
+  }
+  o.exited = WIFEXITED(status);
+  o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  o.peak_rss_kib = usage.ru_maxrss;
+  return o;
+}
+
+Child::Child(Mode mode) : mode_(mode) {
+  if (mode == Mode::terminal) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+      fail("openpty");
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+    if (pid_ < 0) fail("fork");
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, STDIN_FILENO);
+      dup2(slave, STDOUT_FILENO);
+      dup2(slave, STDERR_FILENO);
+      exec_target();
+    }
+    in_ = master;
+    out_fd_ = master;
+    slave_ = slave;
+  } else {
+    ::signal(SIGPIPE, SIG_IGN);
+    Pipe in;
+    Pipe out;
+    pid_ = fork();
+    if (pid_ < 0) fail("fork");
+    if (pid_ == 0) {
+      dup2(in.read, STDIN_FILENO);
+      dup2(out.write, STDOUT_FILENO);
+      dup2(out.write, STDERR_FILENO);
+      exec_target();
+    }
+    close(in.read);
+    close(out.write);
+    in_ = in.write;
+    out_fd_ = out.read;
+  }
+}
+
+Child::~Child() {
+  if (!done_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (in_ >= 0 && in_ != out_fd_) close(in_);
+  if (out_fd_ >= 0) close(out_fd_);
+  if (slave_ >= 0) close(slave_);
+}
+
+// Reads what is there within timeout_ms; false once the output has ended.
+bool Child::pump(int timeout_ms) {
+  if (out_fd_ < 0) return false;
+  pollfd p{out_fd_, POLLIN, 0};
+  const int n = poll(&p, 1, timeout_ms);
+  if (n <= 0) return true;
+  std::array<char, 4096> buf{};
+  const ssize_t got = read(out_fd_, buf.data(), buf.size());
+  if (got > 0) {
+    out_.append(buf.data(), static_cast<std::size_t>(got));
+    return true;
+  }
+  if (got < 0 && errno == EINTR) return true;
+  return false;  // end of file, or EIO once a terminal's other side is gone
+}
+
+void Child::reap(int status) {
+  done_ = true;
+  exited_ = WIFEXITED(status);
+  code_ = exited_ ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+bool Child::read_until(std::string_view needle) {
+  const auto start = std::chrono::steady_clock::now();
+  const long limit =
+      std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit).count();
+  while (out_.find(needle) == std::string::npos) {
+    if (elapsed_ms(start) > limit) return false;
+    if (!running()) {
+      // Collect whatever the child wrote before it ended.
+      while (pump(0) && out_fd_ >= 0) {
+        pollfd p{out_fd_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) break;
+      }
+      return out_.find(needle) != std::string::npos;
+    }
+    pump(50);
+  }
+  return true;
+}
+
+void Child::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(in_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      fail("write");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void Child::close_input() {
+  if (mode_ == Mode::pipes && in_ >= 0) {
+    close(in_);
+    in_ = -1;
+  }
+}
+
+bool Child::running() {
+  if (done_) return false;
+  int status = 0;
+  const pid_t r = waitpid(pid_, &status, WNOHANG);
+  if (r == pid_) {
+    reap(status);
+    return false;
+  }
+  return true;
+}
+
+void Child::wait() {
+  const auto start = std::chrono::steady_clock::now();
+  const long limit =
+      std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit).count();
+  while (running()) {
+    if (elapsed_ms(start) > limit) {
+      kill(pid_, SIGKILL);
+    }
+    pump(50);
+  }
+  // The rest of the output, which on a terminal may still be queued.
+  for (;;) {
+    pollfd p{out_fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !pump(0)) break;
+  }
+}
+
+void Child::signal(int signo) { kill(pid_, signo); }
+
+termios Child::terminal_settings() const {
+  termios t{};
+  if (tcgetattr(slave_, &t) != 0) fail("tcgetattr");
+  return t;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,87 @@
+// Runs the program under test the way a user meets it: as a child process on
+// real pipes or on a real pseudo-terminal.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// How the program under test is started, taken from the environment CTest
+// sets, so the same tests can run against any build of it:
+//   CHRISTMAS_DAY_PROGRAM   path of the program (required)
+//   CHRISTMAS_DAY_LAUNCHER  optional program to start it with (e.g. wine)
+//   CHRISTMAS_DAY_PLATFORM  "posix" (default) or "windows": which pause to
+//                           expect and which line ends the console writes
+struct Target {
+  std::vector<std::string> argv;
+  bool windows = false;
+};
+const Target& target();
+
+// How long any single wait on the child may take before the test calls it a
+// hang. Generous: it only turns a hang into a failure.
+inline constexpr std::chrono::seconds hang_limit{120};
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  bool exited = false;  // false: ended by a signal
+  int code = -1;        // exit status, or the signal number
+  long peak_rss_kib = 0;
+  bool hung = false;  // killed after hang_limit
+};
+
+// Runs the program to the end with `input` as the whole of standard input
+// (closed after it), collecting everything it writes.
+Outcome run(std::string_view input);
+
+// A running child that a test converses with, step by step.
+class Child {
+ public:
+  enum class Mode { pipes, terminal };
+  explicit Child(Mode mode);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads output until `needle` has appeared in it, or the child ends, or
+  // hang_limit passes; returns whether it appeared.
+  bool read_until(std::string_view needle);
+  // Everything read so far.
+  const std::string& output() const { return out_; }
+  void send(std::string_view bytes);
+  void close_input();
+  // Whether the child is still running right now.
+  bool running();
+  // Waits for the end, reading the rest of the output meanwhile.
+  void wait();
+  void signal(int signo);
+
+  bool exited() const { return exited_; }
+  int code() const { return code_; }
+  pid_t pid() const { return pid_; }
+  // Terminal mode only: the current settings of the terminal the child uses.
+  termios terminal_settings() const;
+
+ private:
+  void reap(int status);
+  bool pump(int timeout_ms);
+
+  Mode mode_;
+  pid_t pid_ = -1;
+  int in_ = -1;      // our end of its standard input
+  int out_fd_ = -1;  // our end of its output (both streams on a terminal)
+  int slave_ = -1;   // terminal mode: kept open so settings stay readable
+  std::string out_;
+  bool done_ = false;
+  bool exited_ = false;
+  int code_ = -1;
+};
+
+}  // namespace testing_support
