@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -69,20 +70,47 @@ long elapsed_ms(std::chrono::steady_clock::time_point since) {
 
 const Target& target() {
   static const Target t = [] {
+    const char* file = std::getenv("CHRISTMAS_DAY_TARGET");
+    if (file == nullptr || *file == '\0') {
+      throw std::runtime_error("CHRISTMAS_DAY_TARGET is not set");
+    }
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + file);
+    std::string program;
+    std::string launcher;
     Target r;
-    const char* program = std::getenv("CHRISTMAS_DAY_PROGRAM");
-    if (program == nullptr || *program == '\0') {
-      throw std::runtime_error("CHRISTMAS_DAY_PROGRAM is not set");
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq);
+      const std::string value = line.substr(eq + 1);
+      if (key == "PROGRAM") {
+        program = value;
+      } else if (key == "LAUNCHER") {
+        launcher = value;
+      } else if (key == "PLATFORM") {
+        r.windows = value == "windows";
+      } else {
+        setenv(key.c_str(), value.c_str(), 1);
+      }
     }
-    if (const char* l = std::getenv("CHRISTMAS_DAY_LAUNCHER"); l && *l) {
-      r.argv.emplace_back(l);
-    }
-    r.argv.emplace_back(program);
-    const char* p = std::getenv("CHRISTMAS_DAY_PLATFORM");
-    r.windows = p != nullptr && std::string_view(p) == "windows";
+    if (program.empty()) throw std::runtime_error("no PROGRAM in target");
+    if (!launcher.empty()) r.argv.push_back(launcher);
+    r.argv.push_back(program);
     return r;
   }();
   return t;
+}
+
+std::string console_text(std::string_view raw) {
+  if (!target().windows) return std::string(raw);
+  std::string r;
+  r.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    r += raw[i];
+  }
+  return r;
 }
 
 Outcome run(std::string_view input) {
@@ -250,7 +278,10 @@ bool Child::read_until(std::string_view needle) {
   const auto start = std::chrono::steady_clock::now();
   const long limit =
       std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit).count();
-  while (out_.find(needle) == std::string::npos) {
+  const auto seen = [&] {
+    return console_text(out_).find(needle) != std::string::npos;
+  };
+  while (!seen()) {
     if (elapsed_ms(start) > limit) return false;
     if (!running()) {
       // Collect whatever the child wrote before it ended.
@@ -258,7 +289,7 @@ bool Child::read_until(std::string_view needle) {
         pollfd p{out_fd_, POLLIN, 0};
         if (poll(&p, 1, 0) <= 0) break;
       }
-      return out_.find(needle) != std::string::npos;
+      return seen();
     }
     pump(50);
   }

@@ -12,17 +12,23 @@
 
 namespace testing_support {
 
-// How the program under test is started, taken from the environment CTest
-// sets, so the same tests can run against any build of it:
-//   CHRISTMAS_DAY_PROGRAM   path of the program (required)
-//   CHRISTMAS_DAY_LAUNCHER  optional program to start it with (e.g. wine)
-//   CHRISTMAS_DAY_PLATFORM  "posix" (default) or "windows": which pause to
-//                           expect and which line ends the console writes
+// How the program under test is started. CTest passes one variable,
+// CHRISTMAS_DAY_TARGET, the path of a file of KEY=VALUE lines (so the same
+// tests can run against any build of the program):
+//   PROGRAM   path of the program (required)
+//   LAUNCHER  optional program to start it with (e.g. wine)
+//   PLATFORM  "posix" (default) or "windows": which pause to expect and which
+//             line ends the console writes
+// Any other line is set in the environment the program runs in.
 struct Target {
   std::vector<std::string> argv;
   bool windows = false;
 };
 const Target& target();
+
+// The text as the console means it: the Windows console writes CR LF for
+// each line feed, which is turned back into a line feed here.
+std::string console_text(std::string_view raw);
 
 // How long any single wait on the child may take before the test calls it a
 // hang. Generous: it only turns a hang into a failure.
@@ -50,8 +56,8 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  // Reads output until `needle` has appeared in it, or the child ends, or
-  // hang_limit passes; returns whether it appeared.
+  // Reads output until `needle` has appeared in its console text, or the child
+  // ends, or hang_limit passes; returns whether it appeared.
   bool read_until(std::string_view needle);
   // Everything read so far.
   const std::string& output() const { return out_; }

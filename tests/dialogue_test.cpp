@@ -13,21 +13,17 @@
 namespace {
 
 using testing_support::Child;
+using testing_support::console_text;
 using testing_support::Outcome;
 using testing_support::target;
 namespace t = texts;
 
-// The Windows console writes CR LF for each line feed; what we compare is the
-// text itself.
-std::string console_text(std::string s) {
-  if (!target().windows) return s;
-  std::string r;
-  r.reserve(s.size());
+// Windows text mode: every line feed of ours reaches the console as CR LF.
+bool only_crlf_line_ends(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-    r += s[i];
+    if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) return false;
   }
-  return r;
+  return true;
 }
 
 enum class End { quit, result, end_of_input };
@@ -156,6 +152,12 @@ TEST_P(DialogueTest, WritesExactlyThisAndEndsSo) {
   ASSERT_TRUE(o.exited) << "killed by signal " << o.code;
   const std::string out = console_text(o.out);
   const std::string err = console_text(o.err);
+  if (target().windows) {
+    // Up to our last byte; what the interpreter's PAUSE writes is its own.
+    const std::size_t ours = std::min(o.out.find("terminato. "), o.out.size());
+    EXPECT_TRUE(only_crlf_line_ends(std::string_view(o.out).substr(0, ours)));
+    EXPECT_TRUE(only_crlf_line_ends(o.err));
+  }
 
   switch (d.end) {
     case End::quit:
