@@ -65,10 +65,23 @@ constexpr std::array<std::string_view, 7> nomi_giorni = {
   std::exit(1);
 }
 
+// A console that cannot be written to any more (closed, or gone) cannot be
+// asked anything: stop, and say so where it may still be seen.
+void verifica_output() {
+  if (std::cout.bad()) {
+    std::cerr << "Impossibile scrivere sull'output: programma interrotto.\n";
+    std::exit(1);
+  }
+}
+
 // One formatted integer extraction. `numero` tells whether digits were found;
 // a number too large for an int keeps the saturated value extraction gives it,
 // which the range checks then reject like any other out-of-range answer.
 void estrai(int& valore, bool& numero) {
+  verifica_output();
+  // When only white space is left, extraction fails without storing
+  // anything: a saturated value from the last answer must not look new.
+  valore = 0;
   std::cin >> valore;
   numero = true;
   if (!std::cin.fail()) {
@@ -298,6 +311,7 @@ int main() {
   leggi(prime_cifre, ultime_cifre);
   operazioni(quarto_prime, prime_cifre, quarto_ultime, ultime_cifre, giorno);
   stampa(prime_cifre, ultime_cifre, giorno);
+  verifica_output();
   static_cast<void>(pausa());
   return 0;
 }

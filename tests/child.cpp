@@ -90,6 +90,8 @@ const Target& target() {
         launcher = value;
       } else if (key == "PLATFORM") {
         r.windows = value == "windows";
+      } else if (key == "SANITIZED") {
+        r.sanitized = value == "yes";
       } else {
         setenv(key.c_str(), value.c_str(), 1);
       }
@@ -113,7 +115,25 @@ std::string console_text(std::string_view raw) {
   return r;
 }
 
-Outcome run(std::string_view input) {
+Outcome run(std::string_view input, RunOptions options) {
+  return run(std::vector<Piece>{{std::string(input), 1}}, options);
+}
+
+Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
+  // Where the writing has got to: piece, repetition, offset in its text.
+  std::size_t piece = 0;
+  std::size_t repetition = 0;
+  std::size_t offset = 0;
+  const auto skip_empty = [&] {
+    while (piece < pieces.size() &&
+           (pieces[piece].text.empty() || repetition == pieces[piece].times)) {
+      ++piece;
+      repetition = 0;
+      offset = 0;
+    }
+  };
+  skip_empty();
+
   Pipe in;
   Pipe out;
   Pipe err;
@@ -126,6 +146,8 @@ Outcome run(std::string_view input) {
     dup2(in.read, STDIN_FILENO);
     dup2(out.write, STDOUT_FILENO);
     dup2(err.write, STDERR_FILENO);
+    if (options.close_stdin) close(STDIN_FILENO);
+    if (options.close_stdout) close(STDOUT_FILENO);
     exec_target();
   }
   close(in.read);
@@ -134,10 +156,14 @@ Outcome run(std::string_view input) {
   set_nonblocking(in.write);
 
   Outcome o;
-  std::size_t sent = 0;
   int to_child = in.write;
-  if (input.empty()) {
-    close(to_child);
+  int held_open = -1;  // our end of standard input, kept but not written
+  if (piece == pieces.size()) {
+    if (options.keep_stdin_open) {
+      held_open = to_child;
+    } else {
+      close(to_child);
+    }
     to_child = -1;
   }
   std::array<pollfd, 3> fds{};
@@ -175,11 +201,19 @@ Outcome run(std::string_view input) {
       }
     }
     if (to_child >= 0 && fds[2].revents != 0) {
+      const std::string& text = pieces[piece].text;
       const ssize_t put =
-          write(to_child, input.data() + sent, input.size() - sent);
-      if (put > 0) sent += static_cast<std::size_t>(put);
+          write(to_child, text.data() + offset, text.size() - offset);
+      if (put > 0) {
+        offset += static_cast<std::size_t>(put);
+        if (offset == text.size()) {
+          offset = 0;
+          ++repetition;
+          skip_empty();
+        }
+      }
       if ((put < 0 && errno != EAGAIN && errno != EINTR) ||
-          sent == input.size()) {
+          piece == pieces.size()) {
         close(to_child);
         to_child = -1;
       }
@@ -195,6 +229,7 @@ Outcome run(std::string_view input) {
   while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) fail("wait4");
   }
+  if (held_open >= 0) close(held_open);
   o.exited = WIFEXITED(status);
   o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   o.peak_rss_kib = usage.ru_maxrss;

@@ -19,10 +19,13 @@ namespace testing_support {
 //   LAUNCHER  optional program to start it with (e.g. wine)
 //   PLATFORM  "posix" (default) or "windows": which pause to expect and which
 //             line ends the console writes
+//   SANITIZED "yes" when the program is built with sanitizers (its memory
+//             figures then mean nothing)
 // Any other line is set in the environment the program runs in.
 struct Target {
   std::vector<std::string> argv;
   bool windows = false;
+  bool sanitized = false;
 };
 const Target& target();
 
@@ -43,9 +46,24 @@ struct Outcome {
   bool hung = false;  // killed after hang_limit
 };
 
+struct RunOptions {
+  bool close_stdin = false;      // start the program with no standard input
+  bool close_stdout = false;     // ... or no standard output
+  bool keep_stdin_open = false;  // after the input, leave the pipe open
+};
+
 // Runs the program to the end with `input` as the whole of standard input
-// (closed after it), collecting everything it writes.
-Outcome run(std::string_view input);
+// (closed after it, unless asked otherwise), collecting everything it writes.
+Outcome run(std::string_view input, RunOptions options = {});
+
+// The same with an input made of pieces, each written `times` times over, so
+// that a huge input never has to be held in memory. The child's peak memory
+// starts from ours at the fork: keep it small when the figure matters.
+struct Piece {
+  std::string text;
+  std::size_t times = 1;
+};
+Outcome run(const std::vector<Piece>& pieces, RunOptions options = {});
 
 // A running child that a test converses with, step by step.
 class Child {

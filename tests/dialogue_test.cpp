@@ -138,6 +138,10 @@ std::vector<Dialogue> dialogues() {
       {"ends_on_a_lone_sign", "20\n-", up_to_last, End::end_of_input},
       {"ends_after_garbage", "abc",
        intro_first + t::first_not_digits + t::first_prompt, End::end_of_input},
+      {"ends_right_after_a_huge_number", "20\n99999999999",
+       up_to_last + t::last_too_big + t::last_prompt, End::end_of_input},
+      {"huge_number_then_only_blanks", "20 019275487687 \t \n",
+       up_to_last + t::last_too_big + t::last_prompt, End::end_of_input},
       {"ends_after_out_of_range", "20\n100\n",
        up_to_last + t::last_too_big + t::last_prompt, End::end_of_input},
   };
