@@ -197,6 +197,46 @@ constexpr std::array segnali_interruzione = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 extern "C" void segnale_ricevuto(int /*segnale*/) {}
 
+using Intercettati = std::array<bool, segnali_interruzione.size()>;
+
+// The signal among those intercepted that has been delivered, or 0.
+int segnale_arrivato(const Intercettati& intercettato) {
+  for (std::size_t i = 0; i < segnali_interruzione.size(); ++i) {
+    struct sigaction attuale {};
+    sigaction(segnali_interruzione[i], nullptr, &attuale);
+    if (intercettato[i] && attuale.sa_handler == SIG_DFL) {
+      return segnali_interruzione[i];
+    }
+  }
+  return 0;
+}
+
+// Blocks until a key arrives (0) or one of the signals does (its number).
+// The signals are blocked except inside pselect, so none slips in between.
+int tasto_o_segnale(const sigset_t& sbloccati,
+                    const Intercettati& intercettato) {
+  // Up to a whole escape sequence, so that one key is one key.
+  constexpr std::size_t byte_per_tasto = 32;
+  for (;;) {
+    fd_set pronti;
+    FD_ZERO(&pronti);
+    FD_SET(STDIN_FILENO, &pronti);
+    const int esito = pselect(STDIN_FILENO + 1, &pronti, nullptr, nullptr,
+                              nullptr, &sbloccati);
+    if (esito > 0) {
+      std::array<char, byte_per_tasto> tasto{};
+      static_cast<void>(read(STDIN_FILENO, tasto.data(), tasto.size()));
+      return 0;
+    }
+    if (esito < 0 && errno != EINTR) {
+      return 0;
+    }
+    if (const int segnale = segnale_arrivato(intercettato); segnale != 0) {
+      return segnale;
+    }
+  }
+}
+
 // Waits for one key on the terminal on standard input. A signal that cuts the
 // wait short still takes effect, but only after the terminal is restored. The
 // handler does nothing and resets itself on delivery (SA_RESETHAND), so the
@@ -216,7 +256,7 @@ void attendi_tasto() {
   sigprocmask(SIG_BLOCK, &bloccati, &precedente);
 
   std::array<struct sigaction, segnali_interruzione.size()> disposizioni{};
-  std::array<bool, segnali_interruzione.size()> intercettato{};
+  Intercettati intercettato{};
   for (std::size_t i = 0; i < segnali_interruzione.size(); ++i) {
     sigaction(segnali_interruzione[i], nullptr, &disposizioni[i]);
     // A signal the caller chose to ignore (nohup, a background job) stays so.
@@ -240,33 +280,7 @@ void attendi_tasto() {
   // TCSAFLUSH drops keys typed before the prompt was shown.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &attesa);
 
-  int arrivato = 0;
-  for (;;) {
-    fd_set pronti;
-    FD_ZERO(&pronti);
-    FD_SET(STDIN_FILENO, &pronti);
-    const int esito = pselect(STDIN_FILENO + 1, &pronti, nullptr, nullptr,
-                              nullptr, &precedente);
-    if (esito > 0) {
-      // Up to a whole escape sequence, so that one key is one key.
-      std::array<char, 32> tasto{};
-      static_cast<void>(read(STDIN_FILENO, tasto.data(), tasto.size()));
-      break;
-    }
-    if (esito < 0 && errno != EINTR) {
-      break;
-    }
-    for (std::size_t i = 0; i < segnali_interruzione.size(); ++i) {
-      struct sigaction attuale {};
-      sigaction(segnali_interruzione[i], nullptr, &attuale);
-      if (intercettato[i] && attuale.sa_handler == SIG_DFL) {
-        arrivato = segnali_interruzione[i];
-      }
-    }
-    if (arrivato != 0) {
-      break;
-    }
-  }
+  const int arrivato = tasto_o_segnale(precedente, intercettato);
 
   // TCSAFLUSH again: the rest of a key that sent several bytes must not reach
   // whatever reads the terminal after us.
@@ -278,7 +292,7 @@ void attendi_tasto() {
   }
   sigprocmask(SIG_SETMASK, &precedente, nullptr);
   if (arrivato != 0) {
-    std::raise(arrivato);
+    static_cast<void>(std::raise(arrivato));
   }
 }
 
