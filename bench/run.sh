@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Times one whole run of christmas_day (a year on a pipe -> sentence, banner,
+# pause prompt) against the floor (a static C program writing one line) and
+# against `date -d YYYY-12-25 +%A`, all started the same way, with hyperfine.
+# Then its peak memory, and the same run for three ways of linking it, beside
+# the floor of any static iostream program (start, write one line).
+#   bench/run.sh            (RUNS=N to change the number of timed runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-1000}
+out=build/bench
+mkdir -p "$out"
+
+for tool in hyperfine cc g++; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install hyperfine gcc g++)" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 2; }
+
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+program=build/release/christmas_day
+cc -O2 -static bench/feed.c -o "$out/feed"
+cc -O2 -static bench/floor.c -o "$out/floor"
+
+# Prints median, min and max of each command and its ratios to the first.
+summarise() {
+  awk -F, 'NR == 1 { next }
+    { name[NR] = $1; med[NR] = $4 * 1000; lo[NR] = $7 * 1000; hi[NR] = $8 * 1000 }
+    END {
+      printf "%-60s %9s %9s %9s   %s\n", "command", "median", "min", "max", "ratio to first (median; min; max)"
+      for (i = 2; i <= NR; i++)
+        printf "%-60s %6.3f ms %6.3f ms %6.3f ms   %.2fx; %.2fx; %.2fx\n", name[i], med[i], lo[i], hi[i],
+               med[i] / med[2], lo[i] / lo[2], hi[i] / hi[2]
+    }' "$1"
+}
+
+echo "== one whole run, $runs runs each =="
+hyperfine -N --warmup 50 --runs "$runs" --export-csv "$out/run.csv" \
+  "$out/feed $out/floor" \
+  "$out/feed $program" \
+  "$out/feed /usr/bin/date -d 2025-12-25 +%A" >/dev/null
+summarise "$out/run.csv"
+
+echo
+echo "== peak memory of one whole run =="
+printf '20\n25\n' | /usr/bin/time -v "$program" 2>&1 >/dev/null |
+  awk -F': ' '/Maximum resident set size/ { printf "christmas_day: %d KiB (%.2f MiB)\n", $2, $2 / 1024 }'
+
+echo
+echo "== link options (same source, -O2) =="
+g++ -std=c++20 -O2 -DNDEBUG christmas_day.cpp -o "$out/dynamic"
+g++ -std=c++20 -O2 -DNDEBUG -static-libstdc++ -static-libgcc christmas_day.cpp -o "$out/static-runtime"
+g++ -std=c++20 -O2 -DNDEBUG -static christmas_day.cpp -o "$out/static"
+g++ -std=c++20 -O2 -DNDEBUG -static bench/floor_iostream.cpp -o "$out/floor-iostream"
+hyperfine -N --warmup 50 --runs "$runs" --export-csv "$out/link.csv" \
+  "$out/feed $out/floor" \
+  "$out/feed $out/floor-iostream" \
+  "$out/feed $out/dynamic" \
+  "$out/feed $out/static-runtime" \
+  "$out/feed $out/static" >/dev/null
+summarise "$out/link.csv"
+for variant in dynamic static-runtime static; do
+  printf '20\n25\n' | /usr/bin/time -v "$out/$variant" 2>&1 >/dev/null |
+    awk -F': ' -v v="$variant" '/Maximum resident set size/ { printf "%-15s peak RSS %d KiB\n", v, $2 }'
+done
