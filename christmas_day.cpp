@@ -45,13 +45,18 @@ constexpr auto riga_indirizzo = [] {
   return riga;
 }();
 
-constexpr std::string_view bordo_superiore =
-    "\n\n\n\t******************************************************************"
-    "**";
-constexpr std::string_view bordo_inferiore =
-    "\n\t********************************************************************";
-static_assert(bordo_superiore.size() == 4 + larghezza_riquadro);
-static_assert(bordo_inferiore.size() == 2 + larghezza_riquadro);
+// The prefix, then a whole row of the box in asterisks.
+template <std::size_t N>
+constexpr auto bordo(const char (&prefisso)[N]) {
+  std::array<char, N - 1 + larghezza_riquadro> riga{};
+  riga.fill('*');
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    riga[i] = prefisso[i];
+  }
+  return riga;
+}
+constexpr auto bordo_superiore = bordo("\n\n\n\t");
+constexpr auto bordo_inferiore = bordo("\n\t");
 
 constexpr std::array<std::string_view, 7> nomi_giorni = {
     "domenica.\n\n", "lunedi'.\n\n",  "martedi'.\n\n", "mercoledi'.\n\n",
@@ -173,11 +178,12 @@ void stampa(int prime_cifre, int ultime_cifre, int giorno) {
   }
   std::cout << nomi_giorni.at(static_cast<std::size_t>(numero_giorno));
 
-  std::cout << bordo_superiore;
+  std::cout.write(bordo_superiore.data(), bordo_superiore.size());
+  // The two text lines of the box are left empty in this edition.
   std::cout << "";
   std::cout << "";
   std::cout.write(riga_indirizzo.data(), riga_indirizzo.size());
-  std::cout << bordo_inferiore;
+  std::cout.write(bordo_inferiore.data(), bordo_inferiore.size());
   std::cout << "\n\n\n\n\tIl programma e' terminato. ";
 }
 
