@@ -4,10 +4,11 @@
 # against `date -d YYYY-12-25 +%A`, all started the same way, with hyperfine.
 # Then its peak memory, and the same run for three ways of linking it, beside
 # the floor of any static iostream program (start, write one line).
-#   bench/run.sh            (RUNS=N to change the number of timed runs)
+#   bench/run.sh     (RUNS=N runs per round, ROUNDS=N rounds; 300 and 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${RUNS:-1000}
+runs=${RUNS:-300}
+rounds=${ROUNDS:-7}
 out=build/bench
 mkdir -p "$out"
 
@@ -34,12 +35,29 @@ summarise() {
     }' "$1"
 }
 
-echo "== one whole run, $runs runs each =="
-hyperfine -N --warmup 50 --runs "$runs" --export-csv "$out/run.csv" \
-  "$out/feed $out/floor" \
-  "$out/feed $program" \
-  "$out/feed /usr/bin/date -d 2025-12-25 +%A" >/dev/null
-summarise "$out/run.csv"
+# This machine drifts by tens of percent over a minute, so the three commands
+# are timed in several short rounds, and each round's ratios are taken
+# between figures measured side by side.
+echo "== one whole run: $rounds rounds of $runs runs each =="
+for round in $(seq "$rounds"); do
+  hyperfine -N --warmup 20 --runs "$runs" --export-csv "$out/run-$round.csv" \
+    "$out/feed $out/floor" \
+    "$out/feed $program" \
+    "$out/feed /usr/bin/date -d 2025-12-25 +%A" >/dev/null 2>&1
+done
+summarise "$out/run-1.csv"
+for round in $(seq "$rounds"); do
+  awk -F, 'NR == 2 { f = $4 } NR == 3 { p = $4 } NR == 4 { d = $4 }
+    END { printf "%.3f %.3f\n", p / f, d / f }' "$out/run-$round.csv"
+done >"$out/ratios"
+echo "median ratio to the floor, per round:"
+awk '{ printf "  christmas_day %.2fx   date %.2fx\n", $1, $2 }' "$out/ratios"
+stats() { # column of $out/ratios -> "median Mx, min Nx, max Ox"
+  cut -d' ' -f"$1" "$out/ratios" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "median %.2fx, min %.2fx, max %.2fx\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+echo "christmas_day / floor over $rounds rounds: $(stats 1)"
+echo "date / floor over $rounds rounds:          $(stats 2)"
 
 echo
 echo "== peak memory of one whole run =="
