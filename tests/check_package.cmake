@@ -1,0 +1,58 @@
+cmake_minimum_required(VERSION 3.25)
+# Builds the packages of one build tree into a scratch folder and checks that
+# they hold what a user installs: the program under bin/ and the README.
+#   -DCPACK_CONFIG=<build>/CPackConfig.cmake -DOUT=<scratch> -DKIND=linux|windows
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${CPACK_CONFIG} -B ${OUT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${log}")
+endif()
+
+function(expect_in listing what)
+  if(NOT listing MATCHES "${what}")
+    message(FATAL_ERROR "package lacks ${what}:\n${listing}")
+  endif()
+endfunction()
+
+if(KIND STREQUAL "windows")
+  file(GLOB zip ${OUT}/*-win64.zip)
+  if(NOT zip)
+    message(FATAL_ERROR "no win64 zip in ${OUT}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing)
+  expect_in("${listing}" "/bin/christmas_day\\.exe")
+  expect_in("${listing}" "/README\\.md")
+  message(STATUS "${zip}:\n${listing}")
+  return()
+endif()
+
+file(GLOB deb ${OUT}/*.deb)
+file(GLOB tgz ${OUT}/*.tar.gz)
+if(NOT deb OR NOT tgz)
+  message(FATAL_ERROR "expected a .deb and a .tar.gz in ${OUT}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${tgz} OUTPUT_VARIABLE listing)
+expect_in("${listing}" "/bin/christmas_day\n")
+expect_in("${listing}" "/README\\.md")
+
+find_program(DPKG_DEB dpkg-deb REQUIRED)
+execute_process(COMMAND ${DPKG_DEB} --field ${deb} Package OUTPUT_VARIABLE name)
+string(STRIP "${name}" name)
+if(NOT name STREQUAL "christmas-day")
+  message(FATAL_ERROR "unexpected package name '${name}'")
+endif()
+execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${OUT}/root RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb -x failed on ${deb}")
+endif()
+# The installed program answers a year.
+file(WRITE ${OUT}/year "20\n5\n")
+execute_process(COMMAND ${OUT}/root/usr/bin/christmas_day
+  INPUT_FILE ${OUT}/year OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the packaged program exited with ${rc}")
+endif()
+message(STATUS "${deb} and ${tgz}: program and README present, program runs")
