@@ -158,14 +158,16 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   Outcome o;
   int to_child = in.write;
   int held_open = -1;  // our end of standard input, kept but not written
-  if (piece == pieces.size()) {
+  // No more to write: close standard input, or hold it open if asked to.
+  const auto end_input = [&] {
     if (options.keep_stdin_open) {
       held_open = to_child;
     } else {
       close(to_child);
     }
     to_child = -1;
-  }
+  };
+  if (piece == pieces.size()) end_input();
   std::array<pollfd, 3> fds{};
   int open_outputs = 2;
   std::array<char, 1 << 16> buf{};
@@ -214,8 +216,7 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
       }
       if ((put < 0 && errno != EAGAIN && errno != EINTR) ||
           piece == pieces.size()) {
-        close(to_child);
-        to_child = -1;
+        end_input();
       }
     }
   }
