@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "child.hpp"
+#include "model.hpp"
 #include "texts.hpp"
 
 namespace {
 
 namespace t = texts;
-
-unsigned christmas_weekday(int year) {
-  using namespace std::chrono;
-  const year_month_day christmas{std::chrono::year{year}, December, 25d};
-  return weekday{sys_days{christmas}}.c_encoding();  // 0 = Sunday
-}
 
 class Century : public ::testing::TestWithParam<int> {};
 
@@ -32,7 +26,7 @@ TEST_P(Century, EveryYearNamesItsChristmasWeekday) {
         std::string(t::intro) + std::string(t::first_prompt) +
         std::string(t::last_prompt) +
         t::result(std::to_string(year), year <= 2020 ? t::past : t::future,
-                  christmas_weekday(year)) +
+                  model::christmas_weekday(year)) +
         std::string(t::posix_pause);
     ASSERT_TRUE(o.exited && o.code == 0) << "year " << year;
     ASSERT_EQ(o.out, expected) << "year " << year;
