@@ -230,8 +230,11 @@ int tasto_o_segnale(const sigset_t& sbloccati,
     const int esito = pselect(STDIN_FILENO + 1, &pronti, nullptr, nullptr,
                               nullptr, &sbloccati);
     if (esito > 0) {
+      // What was read is the key; a failed read (a terminal hung up) ends
+      // the wait just the same.
       std::array<char, byte_per_tasto> tasto{};
-      static_cast<void>(read(STDIN_FILENO, tasto.data(), tasto.size()));
+      [[maybe_unused]] const ssize_t letti =
+          read(STDIN_FILENO, tasto.data(), tasto.size());
       return 0;
     }
     if (esito < 0 && errno != EINTR) {

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the packages of one build tree into a scratch folder and checks that
-# they hold what a user installs: the program under bin/ and the README.
+# they hold what a user installs, and that the installed program answers.
 #   -DCPACK_CONFIG=<build>/CPackConfig.cmake -DOUT=<scratch> -DKIND=linux|windows
+#   [-DLAUNCHER=<program that runs a foreign binary>]
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${CPACK_CONFIG} -B ${OUT}
@@ -22,8 +23,9 @@ if(KIND STREQUAL "windows")
     message(FATAL_ERROR "no win64 zip in ${OUT}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing)
-  expect_in("${listing}" "/bin/christmas_day\\.exe")
-  expect_in("${listing}" "/README\\.md")
+  foreach(file /bin/christmas_day\\.exe /README\\.md /LICENSE)
+    expect_in("${listing}" "${file}\n")
+  endforeach()
   message(STATUS "${zip}:\n${listing}")
   return()
 endif()
@@ -33,26 +35,72 @@ file(GLOB tgz ${OUT}/*.tar.gz)
 if(NOT deb OR NOT tgz)
   message(FATAL_ERROR "expected a .deb and a .tar.gz in ${OUT}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${tgz} OUTPUT_VARIABLE listing)
-expect_in("${listing}" "/bin/christmas_day\n")
-expect_in("${listing}" "/README\\.md")
 
+# Whether an ELF program is linked dynamically (it names an interpreter).
+find_program(READELF readelf REQUIRED)
+function(expect_linking program how)
+  execute_process(COMMAND ${READELF} --program-headers ${program}
+    OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${program}")
+  endif()
+  if(headers MATCHES "INTERP")
+    set(linked dynamic)
+  else()
+    set(linked static)
+  endif()
+  if(NOT linked STREQUAL how)
+    message(FATAL_ERROR "${program} is linked ${linked}, expected ${how}")
+  endif()
+endfunction()
+
+# The installed program answers a year.
+file(WRITE ${OUT}/year "20\n5\n")
+function(expect_answers program)
+  execute_process(COMMAND ${LAUNCHER} ${program}
+    INPUT_FILE ${OUT}/year OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${program} exited with ${rc}")
+  endif()
+endfunction()
+
+# The archive: the self-contained program, its documents and manual pages.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${tgz} OUTPUT_VARIABLE listing)
+foreach(file /bin/christmas_day /share/doc/christmas_day/README\\.md
+    /share/doc/christmas_day/LICENSE /share/man/man1/christmas_day\\.1
+    /share/man/it/man1/christmas_day\\.1)
+  expect_in("${listing}" "${file}\n")
+endforeach()
+file(MAKE_DIRECTORY ${OUT}/tgz)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${tgz}
+  WORKING_DIRECTORY ${OUT}/tgz)
+file(GLOB_RECURSE tgz_program ${OUT}/tgz/*/bin/christmas_day)
+expect_linking(${tgz_program} static)
+expect_answers(${tgz_program})
+
+# The Debian package: linked to the system's runtimes, with the licence in
+# its copyright file and compressed manual pages and changelog.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 execute_process(COMMAND ${DPKG_DEB} --field ${deb} Package OUTPUT_VARIABLE name)
 string(STRIP "${name}" name)
 if(NOT name STREQUAL "christmas-day")
   message(FATAL_ERROR "unexpected package name '${name}'")
 endif()
+execute_process(COMMAND ${DPKG_DEB} --contents ${deb} OUTPUT_VARIABLE listing)
+foreach(file /usr/bin/christmas_day /usr/share/doc/christmas-day/copyright
+    /usr/share/doc/christmas-day/changelog\\.gz
+    /usr/share/doc/christmas-day/README\\.md
+    /usr/share/man/man1/christmas_day\\.1\\.gz
+    /usr/share/man/it/man1/christmas_day\\.1\\.gz)
+  expect_in("${listing}" " \\.${file}\n")
+endforeach()
 execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${OUT}/root RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed on ${deb}")
 endif()
-# The installed program answers a year.
-file(WRITE ${OUT}/year "20\n5\n")
-execute_process(COMMAND ${OUT}/root/usr/bin/christmas_day
-  INPUT_FILE ${OUT}/year OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the packaged program exited with ${rc}")
-endif()
-message(STATUS "${deb} and ${tgz}: program and README present, program runs")
+file(READ ${OUT}/root/usr/share/doc/christmas-day/copyright copyright)
+expect_in("${copyright}" "\nLicense: Expat\n Permission is hereby granted")
+expect_linking(${OUT}/root/usr/bin/christmas_day dynamic)
+expect_answers(${OUT}/root/usr/bin/christmas_day)
+message(STATUS "${deb} and ${tgz}: contents as expected, both programs answer")
