@@ -43,7 +43,7 @@ struct Pipe {
 };
 
 // Exec in the child after fork; only async-signal-safe calls from here on.
-[[noreturn]] void exec_target() {
+[[noreturn]] void exec_target(bool ignore_hangup = false) {
   const Target& t = target();
   std::vector<char*> args;
   args.reserve(t.argv.size() + 1);
@@ -55,6 +55,7 @@ struct Pipe {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (ignore_hangup) signal(SIGHUP, SIG_IGN);
   execv(args[0], args.data());
   _exit(127);
 }
@@ -64,6 +65,37 @@ long elapsed_ms(std::chrono::steady_clock::time_point since) {
       std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - since)
           .count());
+}
+
+// Terminal mode with job control: this process is the session leader, a
+// stand-in for the user's shell; the program runs as its foreground job.
+// Ends as the job ends (by the same signal, if a signal ended it).
+[[noreturn]] void run_as_job(bool ignore_hangup) {
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    // Taking the terminal from the background needs SIGTTOU out of the way.
+    signal(SIGTTOU, SIG_IGN);
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    exec_target(ignore_hangup);
+  }
+  setpgid(job, job);
+  int status = 0;
+  while (waitpid(job, &status, WUNTRACED) < 0) {
+    if (errno != EINTR) _exit(127);
+  }
+  if (WIFSTOPPED(status)) {
+    kill(job, SIGKILL);
+    waitpid(job, &status, 0);
+    _exit(job_stopped_status);
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+  }
+  _exit(WEXITSTATUS(status));
 }
 
 }  // namespace
@@ -92,6 +124,8 @@ const Target& target() {
         r.windows = value == "windows";
       } else if (key == "SANITIZED") {
         r.sanitized = value == "yes";
+      } else if (key == "STDLIB") {
+        r.stdlib = value;
       } else {
         setenv(key.c_str(), value.c_str(), 1);
       }
@@ -237,14 +271,22 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   return o;
 }
 
-Child::Child(Mode mode) : mode_(mode) {
+Child::Child(Mode mode, ChildOptions options) : mode_(mode) {
   if (mode == Mode::terminal) {
     int master = -1;
     int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-      fail("openpty");
+    winsize size{};
+    size.ws_row = terminal_rows;
+    size.ws_col = terminal_columns;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) fail("openpty");
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
+    if (!options.suspend_key) {
+      termios settings{};
+      if (tcgetattr(slave, &settings) != 0) fail("tcgetattr");
+      settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+      if (tcsetattr(slave, TCSANOW, &settings) != 0) fail("tcsetattr");
+    }
     pid_ = fork();
     if (pid_ < 0) fail("fork");
     if (pid_ == 0) {
@@ -253,7 +295,8 @@ Child::Child(Mode mode) : mode_(mode) {
       dup2(slave, STDIN_FILENO);
       dup2(slave, STDOUT_FILENO);
       dup2(slave, STDERR_FILENO);
-      exec_target();
+      if (options.job_control) run_as_job(options.ignore_hangup);
+      exec_target(options.ignore_hangup);
     }
     in_ = master;
     out_fd_ = master;
@@ -268,7 +311,7 @@ Child::Child(Mode mode) : mode_(mode) {
       dup2(in.read, STDIN_FILENO);
       dup2(out.write, STDOUT_FILENO);
       dup2(out.write, STDERR_FILENO);
-      exec_target();
+      exec_target(options.ignore_hangup);
     }
     close(in.read);
     close(out.write);
@@ -311,12 +354,16 @@ void Child::reap(int status) {
 }
 
 bool Child::read_until(std::string_view needle) {
+  return read_until([needle](const std::string& out) {
+    return console_text(out).find(needle) != std::string::npos;
+  });
+}
+
+bool Child::read_until(const std::function<bool(const std::string&)>& seen_in) {
   const auto start = std::chrono::steady_clock::now();
   const long limit =
       std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit).count();
-  const auto seen = [&] {
-    return console_text(out_).find(needle) != std::string::npos;
-  };
+  const auto seen = [&] { return seen_in(out_); };
   while (!seen()) {
     if (elapsed_ms(start) > limit) return false;
     if (!running()) {

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,14 @@ namespace testing_support {
 //             line ends the console writes
 //   SANITIZED "yes" when the program is built with sanitizers (its memory
 //             figures then mean nothing)
+//   STDLIB    the C++ library it is built with, when not GCC's libstdc++
+//             ("libc++")
 // Any other line is set in the environment the program runs in.
 struct Target {
   std::vector<std::string> argv;
   bool windows = false;
   bool sanitized = false;
+  std::string stdlib = "libstdc++";
 };
 const Target& target();
 
@@ -65,11 +69,29 @@ struct Piece {
 };
 Outcome run(const std::vector<Piece>& pieces, RunOptions options = {});
 
+// How a conversing child is started, beyond its standard streams.
+struct ChildOptions {
+  // Started with the hang-up signal ignored, as nohup starts a program.
+  bool ignore_hangup = false;
+  // Terminal mode: whether Ctrl-Z is the terminal's suspend key. Wine's
+  // console reads Ctrl-Z as a key only when the terminal does not take it.
+  bool suspend_key = true;
+  // Terminal mode: run it as a job-control shell does, as the foreground job
+  // of a session whose leader waits for it. Ctrl-Z can then really stop it;
+  // a stopped job is killed and reported as job_stopped_status.
+  bool job_control = false;
+};
+inline constexpr int job_stopped_status = 125;
+
+// The terminal's size: what a console window shows by default.
+inline constexpr unsigned short terminal_rows = 25;
+inline constexpr unsigned short terminal_columns = 80;
+
 // A running child that a test converses with, step by step.
 class Child {
  public:
   enum class Mode { pipes, terminal };
-  explicit Child(Mode mode);
+  explicit Child(Mode mode, ChildOptions options = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -77,6 +99,8 @@ class Child {
   // Reads output until `needle` has appeared in its console text, or the child
   // ends, or hang_limit passes; returns whether it appeared.
   bool read_until(std::string_view needle);
+  // The same for any condition on the raw output read so far.
+  bool read_until(const std::function<bool(const std::string&)>& seen);
   // Everything read so far.
   const std::string& output() const { return out_; }
   void send(std::string_view bytes);

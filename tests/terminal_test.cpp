@@ -104,6 +104,43 @@ TEST(Terminal, WholeDialogueAsTheTerminalShowsIt) {
   EXPECT_EQ(c.output(), on_screen);
 }
 
+// Started as nohup starts it, with hang-ups ignored: a hang-up during the
+// pause changes nothing, and the key still ends it.
+TEST(Terminal, HangUpIgnoredByTheCallerStaysIgnoredDuringThePause) {
+  testing_support::ChildOptions options;
+  options.ignore_hangup = true;
+  Child c(Child::Mode::terminal, options);
+  const termios before = reach_the_pause(c);
+  expect_waiting(c);
+  const termios waiting = c.terminal_settings();
+  c.signal(SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(c.running()) << "the hang-up ended the pause";
+  EXPECT_TRUE(same_settings(c.terminal_settings(), waiting));
+  c.send("x");
+  c.wait();
+  EXPECT_TRUE(c.exited());
+  EXPECT_EQ(c.code(), 0);
+  EXPECT_TRUE(same_settings(c.terminal_settings(), before));
+}
+
+// Run as a shell runs a job, Ctrl-Z would stop the program with the terminal
+// left without echo; at the pause it is a key like any other.
+TEST(Terminal, CtrlZAtThePauseIsAKeyAndStopsNothing) {
+  testing_support::ChildOptions options;
+  options.job_control = true;
+  Child c(Child::Mode::terminal, options);
+  const termios before = reach_the_pause(c);
+  expect_waiting(c);
+  c.send("\x1a");
+  c.wait();
+  ASSERT_TRUE(c.exited());
+  EXPECT_NE(c.code(), testing_support::job_stopped_status)
+      << "Ctrl-Z stopped the program at the pause";
+  EXPECT_EQ(c.code(), 0);
+  EXPECT_TRUE(same_settings(c.terminal_settings(), before));
+}
+
 struct Interruption {
   const char* name;
   int signal;        // sent with kill(), or

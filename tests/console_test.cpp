@@ -1,0 +1,230 @@
+// The Windows program at a console, as a user at the keyboard meets it. Wine
+// gives the exe a console on a pseudo-terminal and draws that console there
+// with cursor and erase sequences; the tests read the screen it draws, type
+// each answer only once its question is on the screen, and press a key at
+// the command interpreter's PAUSE.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "child.hpp"
+#include "texts.hpp"
+
+namespace {
+
+using testing_support::Child;
+namespace t = texts;
+
+// The text a terminal shows for the bytes written to it: printable text,
+// carriage return, line feed, tab stops every 8 columns, wrapping at the
+// right edge, and the cursor and erase sequences a console draws with.
+// Sequences that change no text (colours, showing or hiding the cursor,
+// titles) are left out, and so is the bell.
+class Screen {
+ public:
+  explicit Screen(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\x1b') {
+        i = escape(bytes, i + 1);
+      } else if (c == '\r') {
+        col_ = 0;
+      } else if (c == '\n') {
+        down();
+      } else if (c == '\b') {
+        col_ = col_ > 0 ? col_ - 1 : 0;
+      } else if (c == '\t') {
+        do put(' ');
+        while (col_ % 8 != 0);
+      } else if (static_cast<unsigned char>(c) >= ' ') {
+        put(c);
+      }
+    }
+  }
+
+  // The lines on the screen, without trailing blanks or trailing empty
+  // lines.
+  std::string text() const {
+    std::string r;
+    for (std::string line : lines_) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      r += line + "\n";
+    }
+    r.erase(r.find_last_not_of('\n') + 1);
+    return r;
+  }
+
+ private:
+  void down() {
+    ++row_;
+    if (row_ == lines_.size()) lines_.emplace_back();
+  }
+  void put(char c) {
+    if (col_ == testing_support::terminal_columns) {  // the deferred wrap
+      down();
+      col_ = 0;
+    }
+    std::string& line = lines_[row_];
+    if (line.size() <= col_) line.resize(col_ + 1, ' ');
+    line[col_++] = c;
+  }
+  // Applies the sequence after ESC at `i`; returns the index of its last
+  // byte.
+  std::size_t escape(std::string_view b, std::size_t i) {
+    if (i >= b.size()) return i;
+    if (b[i] == ']') {  // operating system command, up to BEL or ESC backslash
+      while (++i < b.size() && b[i] != '\a' && b[i] != '\x1b') {
+      }
+      return b[i] == '\x1b' ? i + 1 : i;
+    }
+    if (b[i] != '[') return i;
+    std::string params;
+    while (++i < b.size() && (b[i] < '@' || b[i] > '~')) params += b[i];
+    if (i == b.size()) return i;
+    const int n = params.empty() || params[0] == '?' ? 1 : std::stoi(params);
+    switch (b[i]) {
+      case 'C':  // forward
+        col_ =
+            std::min<std::size_t>(col_ + n, testing_support::terminal_columns);
+        break;
+      case 'D':  // back
+        col_ = col_ > static_cast<std::size_t>(n) ? col_ - n : 0;
+        break;
+      case 'K':  // erase to the end of the line
+        if (params.empty() || params == "0") {
+          if (lines_[row_].size() > col_) lines_[row_].resize(col_);
+        }
+        break;
+      default:
+        break;
+    }
+    return i;
+  }
+
+  std::vector<std::string> lines_{1};
+  std::size_t row_ = 0;
+  std::size_t col_ = 0;
+};
+
+// What the screen shows for a text written by a program, typed answers
+// included (each line feed of the text is a new line).
+std::string shown(std::string_view text) {
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return Screen(bytes).text();
+}
+
+std::string on_screen(const Child& c) { return Screen(c.output()).text(); }
+
+// Waits until the screen shows exactly `expected`.
+bool screen_shows(Child& c, const std::string& expected) {
+  return c.read_until(
+      [&](const std::string& out) { return Screen(out).text() == expected; });
+}
+
+// As a person does: a moment after the question appeared. Keys typed before
+// the console has set itself up can be lost.
+void type(Child& c, std::string_view keys) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  c.send(keys);
+}
+
+std::string operator+(std::string_view a, std::string_view b) {
+  return std::string(a).append(b);
+}
+
+const std::string intro_first = t::intro + t::first_prompt;
+
+TEST(Console, AsksBeforeEachReadAnswersAndThePauseWaitsForOneKey) {
+  Child c(Child::Mode::terminal);
+  // Each question is on the screen before the program has been given the
+  // answer to it, so it was written before the program read.
+  std::string expected = intro_first;
+  ASSERT_TRUE(screen_shows(c, shown(expected))) << on_screen(c);
+  type(c, "abc\r");
+  expected += "abc\n" + t::first_not_digits + t::first_prompt;
+  ASSERT_TRUE(screen_shows(c, shown(expected))) << on_screen(c);
+  type(c, "20\r");
+  expected += "20\n" + t::last_prompt;
+  ASSERT_TRUE(screen_shows(c, shown(expected))) << on_screen(c);
+  type(c, "5\r");
+  expected += "5\n" + t::result("2005", t::past, 0);
+
+  // Our whole text, then the interpreter's own PAUSE prompt on the line of
+  // the closing words.
+  const std::string ours = shown(expected);
+  const auto pause_shown = [&](const std::string& out) {
+    const std::string screen = Screen(out).text();
+    return screen.size() > ours.size() &&
+           screen.compare(0, ours.size(), ours) == 0;
+  };
+  ASSERT_TRUE(c.read_until(pause_shown)) << on_screen(c);
+  const std::string screen = on_screen(c);
+  EXPECT_EQ(screen.find('\n', ours.size()), std::string::npos)
+      << "the PAUSE prompt is not on the line of the closing words:\n"
+      << screen;
+
+  // The PAUSE waits: the run is still going a moment later, although the
+  // Enter after "5" was typed just before.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(c.running()) << "the PAUSE did not wait for a key";
+  type(c, "x");
+  c.wait();
+  EXPECT_TRUE(c.exited());
+  EXPECT_EQ(c.code(), 0);
+}
+
+// Ctrl-C at a question ends the run at once: no answer, no banner, no pause.
+// On Windows the status would be STATUS_CONTROL_C_EXIT; Wine's console leaves
+// the terminal's own Ctrl-C on, so the terminal turns it into SIGINT, after
+// which Wine ends with a status of its own. The status is therefore printed,
+// not checked.
+TEST(Console, CtrlCAtAQuestionEndsTheRun) {
+  Child c(Child::Mode::terminal);
+  ASSERT_TRUE(screen_shows(c, shown(intro_first))) << on_screen(c);
+  type(c, "20\r");
+  ASSERT_TRUE(screen_shows(c, shown(intro_first + "20\n" + t::last_prompt)))
+      << on_screen(c);
+  type(c, "\x03");
+  c.wait();
+  ASSERT_TRUE(c.exited() || c.code() != SIGKILL) << "the run did not end";
+  EXPECT_EQ(on_screen(c).find("Il giorno di Natale"), std::string::npos);
+  EXPECT_EQ(on_screen(c).find("terminato"), std::string::npos);
+  std::cout << "ended " << (c.exited() ? "with status " : "by signal ")
+            << c.code() << "\n";
+}
+
+// The console's end of input, Ctrl-Z then Enter at the start of an answer:
+// the end-of-input message, and status 1. The terminal's own suspend key is
+// turned off, as a terminal that is to pass Ctrl-Z to Wine needs.
+TEST(Console, CtrlZThenEnterIsTheEndOfInput) {
+  testing_support::ChildOptions options;
+  options.suspend_key = false;
+  Child c(Child::Mode::terminal, options);
+  ASSERT_TRUE(screen_shows(c, shown(intro_first))) << on_screen(c);
+  type(c, "20\r");
+  ASSERT_TRUE(screen_shows(c, shown(intro_first + "20\n" + t::last_prompt)))
+      << on_screen(c);
+  type(c, "\x1a\r");
+  c.wait();
+  ASSERT_TRUE(c.exited()) << "ended by signal " << c.code();
+  EXPECT_EQ(c.code(), 1);
+  const std::string screen = on_screen(c);
+  const std::string message(
+      t::end_of_input_error.substr(0, t::end_of_input_error.size() - 1));
+  EXPECT_EQ(
+      screen.substr(screen.size() - std::min(screen.size(), message.size())),
+      message)
+      << screen;
+  EXPECT_EQ(screen.find("Il giorno di Natale"), std::string::npos);
+}
+
+}  // namespace
