@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times one whole run of christmas_day (a year on a pipe -> sentence, banner,
 # pause prompt) against the floor (a static C program writing one line) and
-# against `date -d YYYY-12-25 +%A`, all started the same way, with hyperfine.
+# against `date -d YYYY-12-25 +%A` and the .deb's dynamically linked build, all
+# started the same way, with hyperfine.
 # Then its peak memory, and the same run for three ways of linking it, beside
 # the floor of any static iostream program (start, write one line).
 #   bench/run.sh     (RUNS=N runs per round, ROUNDS=N rounds; 300 and 7)
@@ -20,6 +21,7 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 program=build/release/christmas_day
+deb_program=build/release/deb/christmas_day  # what the .deb installs
 cc -O2 -static bench/feed.c -o "$out/feed"
 cc -O2 -static bench/floor.c -o "$out/floor"
 
@@ -43,26 +45,30 @@ for round in $(seq "$rounds"); do
   hyperfine -N --warmup 20 --runs "$runs" --export-csv "$out/run-$round.csv" \
     "$out/feed $out/floor" \
     "$out/feed $program" \
-    "$out/feed /usr/bin/date -d 2025-12-25 +%A" >/dev/null 2>&1
+    "$out/feed /usr/bin/date -d 2025-12-25 +%A" \
+    "$out/feed $deb_program" >/dev/null 2>&1
 done
 summarise "$out/run-1.csv"
 for round in $(seq "$rounds"); do
-  awk -F, 'NR == 2 { f = $4 } NR == 3 { p = $4 } NR == 4 { d = $4 }
-    END { printf "%.3f %.3f\n", p / f, d / f }' "$out/run-$round.csv"
+  awk -F, 'NR == 2 { f = $4 } NR == 3 { p = $4 } NR == 4 { d = $4 } NR == 5 { b = $4 }
+    END { printf "%.3f %.3f %.3f\n", p / f, d / f, b / f }' "$out/run-$round.csv"
 done >"$out/ratios"
 echo "median ratio to the floor, per round:"
-awk '{ printf "  christmas_day %.2fx   date %.2fx\n", $1, $2 }' "$out/ratios"
+awk '{ printf "  christmas_day %.2fx   date %.2fx   .deb build %.2fx\n", $1, $2, $3 }' "$out/ratios"
 stats() { # column of $out/ratios -> "median Mx, min Nx, max Ox"
   cut -d' ' -f"$1" "$out/ratios" | sort -n |
     awk '{ v[NR] = $1 } END { printf "median %.2fx, min %.2fx, max %.2fx\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 echo "christmas_day / floor over $rounds rounds: $(stats 1)"
 echo "date / floor over $rounds rounds:          $(stats 2)"
+echo ".deb build / floor over $rounds rounds:    $(stats 3)"
 
 echo
 echo "== peak memory of one whole run =="
-printf '20\n25\n' | /usr/bin/time -v "$program" 2>&1 >/dev/null |
-  awk -F': ' '/Maximum resident set size/ { printf "christmas_day: %d KiB (%.2f MiB)\n", $2, $2 / 1024 }'
+for binary in "$program" "$deb_program"; do
+  printf '20\n25\n' | /usr/bin/time -v "$binary" 2>&1 >/dev/null |
+    awk -F': ' -v b="$binary" '/Maximum resident set size/ { printf "%s: %d KiB (%.2f MiB)\n", b, $2, $2 / 1024 }'
+done
 
 echo
 echo "== link options (same source, -O2) =="
