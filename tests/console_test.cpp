@@ -143,6 +143,14 @@ std::string operator+(std::string_view a, std::string_view b) {
 
 const std::string intro_first = t::intro + t::first_prompt;
 
+// Up to the last question, asked and on the screen.
+void answer_the_first_question(Child& c) {
+  ASSERT_TRUE(screen_shows(c, shown(intro_first))) << on_screen(c);
+  type(c, "20\r");
+  ASSERT_TRUE(screen_shows(c, shown(intro_first + "20\n" + t::last_prompt)))
+      << on_screen(c);
+}
+
 TEST(Console, AsksBeforeEachReadAnswersAndThePauseWaitsForOneKey) {
   Child c(Child::Mode::terminal);
   // Each question is on the screen before the program has been given the
@@ -189,10 +197,7 @@ TEST(Console, AsksBeforeEachReadAnswersAndThePauseWaitsForOneKey) {
 // not checked.
 TEST(Console, CtrlCAtAQuestionEndsTheRun) {
   Child c(Child::Mode::terminal);
-  ASSERT_TRUE(screen_shows(c, shown(intro_first))) << on_screen(c);
-  type(c, "20\r");
-  ASSERT_TRUE(screen_shows(c, shown(intro_first + "20\n" + t::last_prompt)))
-      << on_screen(c);
+  ASSERT_NO_FATAL_FAILURE(answer_the_first_question(c));
   type(c, "\x03");
   c.wait();
   ASSERT_TRUE(c.exited() || c.code() != SIGKILL) << "the run did not end";
@@ -209,10 +214,7 @@ TEST(Console, CtrlZThenEnterIsTheEndOfInput) {
   testing_support::ChildOptions options;
   options.suspend_key = false;
   Child c(Child::Mode::terminal, options);
-  ASSERT_TRUE(screen_shows(c, shown(intro_first))) << on_screen(c);
-  type(c, "20\r");
-  ASSERT_TRUE(screen_shows(c, shown(intro_first + "20\n" + t::last_prompt)))
-      << on_screen(c);
+  ASSERT_NO_FATAL_FAILURE(answer_the_first_question(c));
   type(c, "\x1a\r");
   c.wait();
   ASSERT_TRUE(c.exited()) << "ended by signal " << c.code();
