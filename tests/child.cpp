@@ -43,11 +43,14 @@ struct Pipe {
 };
 
 // Exec in the child after fork; only async-signal-safe calls from here on.
-[[noreturn]] void exec_target(bool ignore_hangup = false) {
+[[noreturn]] void exec_target(bool ignore_hangup = false,
+                              const std::vector<std::string>& arguments = {}) {
   const Target& t = target();
   std::vector<char*> args;
-  args.reserve(t.argv.size() + 1);
+  args.reserve(t.argv.size() + arguments.size() + 1);
   for (const std::string& a : t.argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : arguments)
     args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   // The child starts with default signal dispositions and nothing blocked,
@@ -182,7 +185,7 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
     dup2(err.write, STDERR_FILENO);
     if (options.close_stdin) close(STDIN_FILENO);
     if (options.close_stdout) close(STDOUT_FILENO);
-    exec_target();
+    exec_target(false, options.arguments);
   }
   close(in.read);
   close(out.write);

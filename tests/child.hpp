@@ -54,6 +54,7 @@ struct RunOptions {
   bool close_stdin = false;      // start the program with no standard input
   bool close_stdout = false;     // ... or no standard output
   bool keep_stdin_open = false;  // after the input, leave the pipe open
+  std::vector<std::string> arguments;  // its command line after its name
 };
 
 // Runs the program to the end with `input` as the whole of standard input

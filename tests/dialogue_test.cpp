@@ -192,6 +192,25 @@ TEST_P(DialogueTest, WritesExactlyThisAndEndsSo) {
 INSTANTIATE_TEST_SUITE_P(Table, DialogueTest, ::testing::ValuesIn(dialogues()),
                          [](const auto& info) { return info.param.name; });
 
+// The program takes no options: whatever its command line holds, a run is
+// the same dialogue, byte for byte, with the same status.
+TEST(CommandLine, IsIgnored) {
+  const Outcome plain = testing_support::run("20\n5\n");
+  ASSERT_TRUE(plain.exited);
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"--help"}, {"--version"}, {"/?"}, {"-x"}, {"20", "5"}, {""}};
+  for (const std::vector<std::string>& arguments : command_lines) {
+    testing_support::RunOptions options;
+    options.arguments = arguments;
+    const Outcome o = testing_support::run("20\n5\n", options);
+    SCOPED_TRACE(arguments.front());
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.code, plain.code);
+    EXPECT_EQ(o.out, plain.out);
+    EXPECT_EQ(o.err, plain.err);
+  }
+}
+
 // The closing box: five lines of 68 columns in principle, of which the top
 // row, the address line and the bottom row are written.
 TEST(Banner, IsABoxOf68ColumnsWithTheAddressInColumn12) {
