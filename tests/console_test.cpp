@@ -80,20 +80,28 @@ class Screen {
     if (b[i] == ']') {  // operating system command, up to BEL or ESC backslash
       while (++i < b.size() && b[i] != '\a' && b[i] != '\x1b') {
       }
-      return b[i] == '\x1b' ? i + 1 : i;
+      // Output read so far may end inside the sequence.
+      return i < b.size() && b[i] == '\x1b' ? i + 1 : i;
     }
     if (b[i] != '[') return i;
     std::string params;
     while (++i < b.size() && (b[i] < '@' || b[i] > '~')) params += b[i];
     if (i == b.size()) return i;
-    const int n = params.empty() || params[0] == '?' ? 1 : std::stoi(params);
+    // The count is the leading number, 1 when absent or 0 (as terminals
+    // read it); anything after it does not matter to the moves used here.
+    std::size_t n = 0;
+    for (std::size_t k = 0;
+         k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) {
+      n = n * 10 + static_cast<std::size_t>(params[k] - '0');
+    }
+    n = std::max<std::size_t>(n, 1);
     switch (b[i]) {
       case 'C':  // forward
         col_ =
             std::min<std::size_t>(col_ + n, testing_support::terminal_columns);
         break;
       case 'D':  // back
-        col_ = col_ > static_cast<std::size_t>(n) ? col_ - n : 0;
+        col_ = col_ > n ? col_ - n : 0;
         break;
       case 'K':  // erase to the end of the line
         if (params.empty() || params == "0") {
@@ -201,8 +209,9 @@ TEST(Console, CtrlCAtAQuestionEndsTheRun) {
   type(c, "\x03");
   c.wait();
   ASSERT_TRUE(c.exited() || c.code() != SIGKILL) << "the run did not end";
-  EXPECT_EQ(on_screen(c).find("Il giorno di Natale"), std::string::npos);
-  EXPECT_EQ(on_screen(c).find("terminato"), std::string::npos);
+  const std::string screen = on_screen(c);
+  EXPECT_EQ(screen.find("Il giorno di Natale"), std::string::npos);
+  EXPECT_EQ(screen.find("terminato"), std::string::npos);
   std::cout << "ended " << (c.exited() ? "with status " : "by signal ")
             << c.code() << "\n";
 }
