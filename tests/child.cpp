@@ -43,22 +43,24 @@ struct Pipe {
 };
 
 // Exec in the child after fork; only async-signal-safe calls from here on.
-[[noreturn]] void exec_target(bool ignore_hangup = false,
+[[noreturn]] void exec_target(const ChildOptions& options,
                               const std::vector<std::string>& arguments = {}) {
   const Target& t = target();
   std::vector<char*> args;
-  args.reserve(t.argv.size() + arguments.size() + 1);
-  for (const std::string& a : t.argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& a : arguments)
-    args.push_back(const_cast<char*>(a.c_str()));
+  args.reserve(options.wrapper.size() + t.argv.size() + arguments.size() + 1);
+  for (const auto* part : {&options.wrapper, &t.argv, &arguments}) {
+    for (const std::string& a : *part)
+      args.push_back(const_cast<char*>(a.c_str()));
+  }
   args.push_back(nullptr);
   // The child starts with default signal dispositions and nothing blocked,
   // whatever the test runner had.
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+  signal(SIGPIPE, SIG_DFL);
+  if (options.ignore_hangup) signal(SIGHUP, SIG_IGN);
+  if (options.ignore_broken_pipe) signal(SIGPIPE, SIG_IGN);
   execv(args[0], args.data());
   _exit(127);
 }
@@ -73,7 +75,7 @@ long elapsed_ms(std::chrono::steady_clock::time_point since) {
 // Terminal mode with job control: this process is the session leader, a
 // stand-in for the user's shell; the program runs as its foreground job.
 // Ends as the job ends (by the same signal, if a signal ended it).
-[[noreturn]] void run_as_job(bool ignore_hangup) {
+[[noreturn]] void run_as_job(const ChildOptions& options) {
   const pid_t job = fork();
   if (job < 0) _exit(127);
   if (job == 0) {
@@ -82,7 +84,7 @@ long elapsed_ms(std::chrono::steady_clock::time_point since) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
     signal(SIGTTOU, SIG_DFL);
-    exec_target(ignore_hangup);
+    exec_target(options);
   }
   setpgid(job, job);
   int status = 0;
@@ -185,7 +187,7 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
     dup2(err.write, STDERR_FILENO);
     if (options.close_stdin) close(STDIN_FILENO);
     if (options.close_stdout) close(STDOUT_FILENO);
-    exec_target(false, options.arguments);
+    exec_target(ChildOptions{}, options.arguments);
   }
   close(in.read);
   close(out.write);
@@ -298,8 +300,8 @@ Child::Child(Mode mode, ChildOptions options) : mode_(mode) {
       dup2(slave, STDIN_FILENO);
       dup2(slave, STDOUT_FILENO);
       dup2(slave, STDERR_FILENO);
-      if (options.job_control) run_as_job(options.ignore_hangup);
-      exec_target(options.ignore_hangup);
+      if (options.job_control) run_as_job(options);
+      exec_target(options);
     }
     in_ = master;
     out_fd_ = master;
@@ -308,18 +310,21 @@ Child::Child(Mode mode, ChildOptions options) : mode_(mode) {
     ::signal(SIGPIPE, SIG_IGN);
     Pipe in;
     Pipe out;
+    Pipe err;
     pid_ = fork();
     if (pid_ < 0) fail("fork");
     if (pid_ == 0) {
       dup2(in.read, STDIN_FILENO);
       dup2(out.write, STDOUT_FILENO);
-      dup2(out.write, STDERR_FILENO);
-      exec_target(options.ignore_hangup);
+      dup2(err.write, STDERR_FILENO);
+      exec_target(options);
     }
     close(in.read);
     close(out.write);
+    close(err.write);
     in_ = in.write;
     out_fd_ = out.read;
+    err_fd_ = err.read;
   }
 }
 
@@ -331,23 +336,36 @@ Child::~Child() {
   }
   if (in_ >= 0 && in_ != out_fd_) close(in_);
   if (out_fd_ >= 0) close(out_fd_);
+  if (err_fd_ >= 0) close(err_fd_);
   if (slave_ >= 0) close(slave_);
 }
 
-// Reads what is there within timeout_ms; false once the output has ended.
+// Reads what is there within timeout_ms; false once every output has ended.
 bool Child::pump(int timeout_ms) {
-  if (out_fd_ < 0) return false;
-  pollfd p{out_fd_, POLLIN, 0};
-  const int n = poll(&p, 1, timeout_ms);
+  std::array<pollfd, 2> fds{{{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}}};
+  if (out_fd_ < 0 && err_fd_ < 0) return false;
+  const int n = poll(fds.data(), fds.size(), timeout_ms);
   if (n <= 0) return true;
-  std::array<char, 4096> buf{};
-  const ssize_t got = read(out_fd_, buf.data(), buf.size());
-  if (got > 0) {
-    out_.append(buf.data(), static_cast<std::size_t>(got));
-    return true;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    int& fd = i == 0 ? out_fd_ : err_fd_;
+    std::array<char, 4096> buf{};
+    const ssize_t got = read(fd, buf.data(), buf.size());
+    if (got > 0) {
+      (i == 0 ? out_ : err_).append(buf.data(), static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      // End of file, or EIO once a terminal's other side is gone.
+      if (fd != in_) close(fd);
+      fd = -1;
+    }
   }
-  if (got < 0 && errno == EINTR) return true;
-  return false;  // end of file, or EIO once a terminal's other side is gone
+  return true;
+}
+
+// Whether some output is readable right now.
+bool Child::readable() {
+  std::array<pollfd, 2> fds{{{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}}};
+  return poll(fds.data(), fds.size(), 0) > 0;
 }
 
 void Child::reap(int status) {
@@ -371,9 +389,7 @@ bool Child::read_until(const std::function<bool(const std::string&)>& seen_in) {
     if (elapsed_ms(start) > limit) return false;
     if (!running()) {
       // Collect whatever the child wrote before it ended.
-      while (pump(0) && out_fd_ >= 0) {
-        pollfd p{out_fd_, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) break;
+      while (readable() && pump(0)) {
       }
       return seen();
     }
@@ -400,6 +416,13 @@ void Child::close_input() {
   }
 }
 
+void Child::stop_reading() {
+  if (mode_ == Mode::pipes && out_fd_ >= 0) {
+    close(out_fd_);
+    out_fd_ = -1;
+  }
+}
+
 bool Child::running() {
   if (done_) return false;
   int status = 0;
@@ -422,9 +445,7 @@ void Child::wait() {
     pump(50);
   }
   // The rest of the output, which on a terminal may still be queued.
-  for (;;) {
-    pollfd p{out_fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0 || !pump(0)) break;
+  while (readable() && pump(0)) {
   }
 }
 

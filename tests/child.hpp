@@ -81,6 +81,12 @@ struct ChildOptions {
   // of a session whose leader waits for it. Ctrl-Z can then really stop it;
   // a stopped job is killed and reported as job_stopped_status.
   bool job_control = false;
+  // Started with SIGPIPE ignored, as some launchers and language runtimes
+  // start their children: a write to a pipe nobody reads then fails instead.
+  bool ignore_broken_pipe = false;
+  // A command that starts the program, its own arguments first (a tracer,
+  // say); what the test sees is that command's status.
+  std::vector<std::string> wrapper;
 };
 inline constexpr int job_stopped_status = 125;
 
@@ -102,10 +108,15 @@ class Child {
   bool read_until(std::string_view needle);
   // The same for any condition on the raw output read so far.
   bool read_until(const std::function<bool(const std::string&)>& seen);
-  // Everything read so far.
+  // Everything read so far: its output, and on a terminal its errors too.
   const std::string& output() const { return out_; }
+  // Pipes mode: what it wrote on standard error, which has a pipe of its own.
+  const std::string& errors() const { return err_; }
   void send(std::string_view bytes);
   void close_input();
+  // Pipes mode: stops reading its standard output and closes our end, as a
+  // reader that goes away does; its standard error is still read.
+  void stop_reading();
   // Whether the child is still running right now.
   bool running();
   // Waits for the end, reading the rest of the output meanwhile.
@@ -121,13 +132,16 @@ class Child {
  private:
   void reap(int status);
   bool pump(int timeout_ms);
+  bool readable();
 
   Mode mode_;
   pid_t pid_ = -1;
   int in_ = -1;      // our end of its standard input
   int out_fd_ = -1;  // our end of its output (both streams on a terminal)
+  int err_fd_ = -1;  // pipes mode: our end of its standard error
   int slave_ = -1;   // terminal mode: kept open so settings stay readable
   std::string out_;
+  std::string err_;
   bool done_ = false;
   bool exited_ = false;
   int code_ = -1;

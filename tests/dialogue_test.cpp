@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <regex>
 #include <string>
 
@@ -242,5 +243,50 @@ TEST(Prompts, AreWrittenBeforeEachRead) {
   EXPECT_TRUE(c.exited());
   EXPECT_EQ(c.code(), 0);
 }
+
+// The reader of the output goes away after the last question, so the answer
+// reaches nobody. With SIGPIPE ignored (as some launchers start their
+// children) the program must notice and fail; with SIGPIPE at its default it
+// ends by that signal, as any member of a pipeline does. Either way it ends
+// at once, although its standard input is still open.
+struct LostOutput {
+  const char* name;
+  bool ignore_broken_pipe;
+};
+
+void PrintTo(const LostOutput& l, std::ostream* os) { *os << l.name; }
+
+class OutputLostAfterTheLastAnswer
+    : public ::testing::TestWithParam<LostOutput> {};
+
+TEST_P(OutputLostAfterTheLastAnswer, IsNoSuccess) {
+  const LostOutput& how = GetParam();
+  testing_support::ChildOptions options;
+  options.ignore_broken_pipe = how.ignore_broken_pipe;
+  Child c(Child::Mode::pipes, options);
+  ASSERT_TRUE(c.read_until(t::first_prompt)) << c.output();
+  c.send("20\n");
+  ASSERT_TRUE(c.read_until(t::last_prompt)) << c.output();
+  c.stop_reading();
+  c.send("25\n");
+  c.wait();
+  ASSERT_NE(c.code(), SIGKILL) << "the program waited on";
+  if (how.ignore_broken_pipe || target().windows) {
+    // Windows has no SIGPIPE: a write to a pipe nobody reads just fails.
+    ASSERT_TRUE(c.exited()) << "ended by signal " << c.code();
+    EXPECT_EQ(c.code(), 1);
+    EXPECT_EQ(console_text(c.errors()), t::output_lost_error);
+  } else {
+    ASSERT_FALSE(c.exited()) << "exited with status " << c.code();
+    EXPECT_EQ(c.code(), SIGPIPE);
+    EXPECT_EQ(c.errors(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipe, OutputLostAfterTheLastAnswer,
+                         ::testing::Values(LostOutput{"sigpipe_ignored", true},
+                                           LostOutput{"sigpipe_default",
+                                                      false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

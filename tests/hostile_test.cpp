@@ -107,7 +107,7 @@ TEST(Hostile, ClosedStandardOutputEndsWithoutWaitingForInput) {
   ASSERT_FALSE(o.hung);
   ASSERT_TRUE(o.exited);
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.err, "Impossibile scrivere sull'output: programma interrotto.\n");
+  EXPECT_EQ(o.err, t::output_lost_error);
 }
 
 }  // namespace

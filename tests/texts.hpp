@@ -28,6 +28,8 @@ inline constexpr std::string_view last_not_digits = "\aInserite solo cifre!\n";
 
 inline constexpr std::string_view end_of_input_error =
     "Fine dell'input: nessun anno da calcolare.\n";
+inline constexpr std::string_view output_lost_error =
+    "Impossibile scrivere sull'output: programma interrotto.\n";
 
 inline constexpr std::string_view past = " e' stato ";
 inline constexpr std::string_view future = " sara' ";
