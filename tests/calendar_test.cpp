@@ -33,6 +33,10 @@ TEST_P(Century, EveryYearNamesItsChristmasWeekday) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Years, Century, ::testing::Range(1, 100));
+// Named by the first two digits of the century's years.
+INSTANTIATE_TEST_SUITE_P(Years, Century, ::testing::Range(1, 100),
+                         [](const auto& info) {
+                           return std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "child.hpp"
 #include "texts.hpp"
@@ -174,5 +183,215 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"sigterm", SIGTERM, nullptr, SIGTERM},
                       Interruption{"sighup", SIGHUP, nullptr, SIGHUP}),
     [](const auto& info) { return info.param.name; });
+
+// The race windows of the pause. It blocks the signals it catches before it
+// touches the terminal and lets them in only inside pselect, so a signal that
+// lands at any step of setting up or restoring the terminal must still end
+// the program, with the terminal as it was. strace delivers the signal on
+// entry to exactly the Nth call of a system call: no timing is involved.
+
+// The system calls the pause makes, as strace names them.
+constexpr std::string_view pause_calls[] = {
+    "ioctl", "rt_sigaction", "rt_sigprocmask", "pselect6", "read"};
+
+std::string find_in_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// One call of a traced run: which of its kind it is, counted from the start
+// of the run as strace counts for :when=, and what it was (for the table).
+struct TracedCall {
+  std::string name;
+  int nth = 0;
+  std::string what;
+  bool after_wait = false;  // made once the wait for a key is over
+};
+
+// The calls of the pause in a traced run's log: every call of the kinds above
+// made after the pause prompt was written.
+std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
+  std::ifstream log(log_file);
+  std::map<std::string, int, std::less<>> seen;
+  std::vector<TracedCall> calls;
+  bool in_pause = false;
+  bool waited = false;
+  for (std::string line; std::getline(log, line);) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || line.starts_with("---")) continue;
+    const std::string name = line.substr(0, paren);
+    if (name == "write" &&
+        line.find("\"Premere un tasto") != std::string::npos) {
+      in_pause = true;
+    }
+    bool ours = false;
+    for (const std::string_view call : pause_calls) ours = ours || call == name;
+    if (!ours) continue;
+    const int nth = ++seen[name];
+    if (!in_pause) continue;
+    const std::size_t second_comma = line.find(',', line.find(',') + 1);
+    calls.push_back({name, nth, line.substr(0, second_comma), waited});
+    waited = waited || name == "pselect6";
+  }
+  return calls;
+}
+
+// The program strace runs: strace's only child.
+pid_t traced_program(pid_t tracer) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) continue;
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent == tracer) return std::stoi(entry.path().filename().string());
+  }
+  return -1;
+}
+
+// Whether the process sleeps in pselect6, waiting for a key; not merely
+// stopped there by the tracer.
+bool waiting_in_pselect(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream stat(proc + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size() ||
+      text[close + 2] != 'S') {
+    return false;
+  }
+  std::ifstream syscall(proc + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_pselect6;
+}
+
+// Until the program under the tracer has ended (true) or sleeps in the
+// pause's wait for a key (false).
+bool ends_or_waits(Child& c) {
+  const auto start = std::chrono::steady_clock::now();
+  while (c.running()) {
+    const pid_t program = traced_program(c.pid());
+    if (program > 0 && waiting_in_pselect(program)) return false;
+    if (std::chrono::steady_clock::now() - start >
+        testing_support::hang_limit) {
+      ADD_FAILURE() << "the program neither ended nor waited for a key";
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class PauseRace : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (testing_support::target().windows ||
+        testing_support::target().argv.size() > 1) {
+      GTEST_SKIP() << "the program runs under a launcher, whose own system "
+                      "calls strace would count";
+    }
+    strace_ = find_in_path("strace");
+    if (strace_.empty()) {
+      GTEST_SKIP() << "needs strace (apt-get install strace)";
+    }
+    // SIGQUIT would leave a core file behind.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    log_ =
+        testing::TempDir() + "pause_race_" + std::to_string(getpid()) + ".log";
+  }
+  void TearDown() override { std::filesystem::remove(log_); }
+
+  // The program under strace, on a terminal, at its pause after a whole
+  // dialogue; strace's other arguments come first.
+  testing_support::ChildOptions traced(std::vector<std::string> arguments) {
+    testing_support::ChildOptions options;
+    options.wrapper = {strace_, "-o", log_};
+    if (testing_support::target().sanitized) {
+      // The leak check at exit cannot run under a tracer.
+      options.wrapper.insert(options.wrapper.end(),
+                             {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+    }
+    options.wrapper.insert(options.wrapper.end(), arguments.begin(),
+                           arguments.end());
+    options.wrapper.push_back("--");
+    return options;
+  }
+
+  std::string strace_;
+  std::string log_;
+};
+
+TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
+  const int signal = GetParam();
+  std::string trace = "trace=";
+  for (const std::string_view call : pause_calls) {
+    trace.append(call).append(",");
+  }
+  trace.append("write");
+
+  // One run without a signal: the calls the pause makes, in order.
+  std::vector<TracedCall> calls;
+  {
+    Child c(Child::Mode::terminal, traced({"-e", trace}));
+    reach_the_pause(c);
+    ASSERT_FALSE(ends_or_waits(c)) << "the pause did not wait for a key";
+    c.send("x");
+    c.wait();
+    ASSERT_TRUE(c.exited() && c.code() == 0) << c.output();
+    calls = calls_of_the_pause(log_);
+  }
+  ASSERT_FALSE(calls.empty()) << "no call of the pause in the trace";
+  for (const std::string_view name : pause_calls) {
+    EXPECT_TRUE(
+        std::any_of(calls.begin(), calls.end(),
+                    [&](const auto& call) { return call.name == name; }))
+        << "the pause made no " << name;
+  }
+
+  const std::string signal_name = sigabbrev_np(signal);
+  for (const TracedCall& call : calls) {
+    SCOPED_TRACE(call.what + " (" + call.name + " #" +
+                 std::to_string(call.nth) + "), SIG" + signal_name);
+    Child c(Child::Mode::terminal,
+            traced({"-e", "trace=" + call.name, "-e",
+                    "inject=" + call.name + ":signal=" + signal_name +
+                        ":when=" + std::to_string(call.nth)}));
+    const termios before = reach_the_pause(c);
+    const bool ended_by_itself = ends_or_waits(c);
+    if (!ended_by_itself) {
+      // Waiting for a key is right only where the signal comes after it.
+      EXPECT_TRUE(call.after_wait) << "the signal came and the pause waits on";
+      c.send("x");
+    }
+    c.wait();
+    EXPECT_FALSE(c.exited()) << "exited with status " << c.code();
+    EXPECT_EQ(c.code(), signal) << "ended by another signal";
+    EXPECT_TRUE(same_settings(c.terminal_settings(), before))
+        << "the terminal was not restored";
+    std::cout << call.what << "  (" << call.name << " #" << call.nth << ")  SIG"
+              << signal_name << ": "
+              << (ended_by_itself ? "ended with no key" : "waited for a key")
+              << ", then " << (c.exited() ? "exited " : "killed by signal ")
+              << c.code() << "\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PauseRace,
+                         ::testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
