@@ -5,8 +5,12 @@
 // the command interpreter's PAUSE.
 
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,30 +24,36 @@ namespace {
 using testing_support::Child;
 namespace t = texts;
 
-// The text a terminal shows for the bytes written to it: printable text,
-// carriage return, line feed, tab stops every 8 columns, wrapping at the
-// right edge, and the cursor and erase sequences a console draws with.
-// Sequences that change no text (colours, showing or hiding the cursor,
-// titles) are left out, and so is the bell.
+// The text a terminal shows for the bytes written to it, read off a terminal
+// emulator (libvterm) of the harness's size. Lines that scroll off its top
+// are kept, so that a whole dialogue can be read.
 class Screen {
  public:
-  explicit Screen(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const char c = bytes[i];
-      if (c == '\x1b') {
-        i = escape(bytes, i + 1);
-      } else if (c == '\r') {
-        col_ = 0;
-      } else if (c == '\n') {
-        down();
-      } else if (c == '\b') {
-        col_ = col_ > 0 ? col_ - 1 : 0;
-      } else if (c == '\t') {
-        do put(' ');
-        while (col_ % 8 != 0);
-      } else if (static_cast<unsigned char>(c) >= ' ') {
-        put(c);
+  explicit Screen(std::string_view bytes)
+      : vt_(vterm_new(testing_support::terminal_rows,
+                      testing_support::terminal_columns),
+            vterm_free) {
+    if (!vt_) throw std::bad_alloc();
+    vterm_set_utf8(vt_.get(), 1);
+    VTermScreen* screen = vterm_obtain_screen(vt_.get());
+    static constexpr VTermScreenCallbacks callbacks = {
+        .damage = nullptr,
+        .moverect = nullptr,
+        .movecursor = nullptr,
+        .settermprop = nullptr,
+        .bell = nullptr,
+        .resize = nullptr,
+        .sb_pushline = &Screen::scrolled_off,
+        .sb_popline = nullptr};
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    for (int row = 0; row < testing_support::terminal_rows; ++row) {
+      std::vector<VTermScreenCell> cells(testing_support::terminal_columns);
+      for (int col = 0; col < testing_support::terminal_columns; ++col) {
+        vterm_screen_get_cell(screen, VTermPos{row, col}, &cells[col]);
       }
+      add_line(cells.data(), testing_support::terminal_columns);
     }
   }
 
@@ -51,72 +61,29 @@ class Screen {
   // lines.
   std::string text() const {
     std::string r;
-    for (std::string line : lines_) {
-      line.erase(line.find_last_not_of(' ') + 1);
-      r += line + "\n";
-    }
+    for (const std::string& line : lines_) r += line + "\n";
     r.erase(r.find_last_not_of('\n') + 1);
     return r;
   }
 
  private:
-  void down() {
-    ++row_;
-    if (row_ == lines_.size()) lines_.emplace_back();
+  static int scrolled_off(int cols, const VTermScreenCell* cells, void* user) {
+    static_cast<Screen*>(user)->add_line(cells, cols);
+    return 1;
   }
-  void put(char c) {
-    if (col_ == testing_support::terminal_columns) {  // the deferred wrap
-      down();
-      col_ = 0;
+  void add_line(const VTermScreenCell* cells, int cols) {
+    std::string line;
+    for (int col = 0; col < cols; ++col) {
+      const uint32_t c = cells[col].chars[0];
+      // An empty cell reads as a blank; the program writes only ASCII.
+      line += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
     }
-    std::string& line = lines_[row_];
-    if (line.size() <= col_) line.resize(col_ + 1, ' ');
-    line[col_++] = c;
-  }
-  // Applies the sequence after ESC at `i`; returns the index of its last
-  // byte.
-  std::size_t escape(std::string_view b, std::size_t i) {
-    if (i >= b.size()) return i;
-    if (b[i] == ']') {  // operating system command, up to BEL or ESC backslash
-      while (++i < b.size() && b[i] != '\a' && b[i] != '\x1b') {
-      }
-      // Output read so far may end inside the sequence.
-      return i < b.size() && b[i] == '\x1b' ? i + 1 : i;
-    }
-    if (b[i] != '[') return i;
-    std::string params;
-    while (++i < b.size() && (b[i] < '@' || b[i] > '~')) params += b[i];
-    if (i == b.size()) return i;
-    // The count is the leading number, 1 when absent or 0 (as terminals
-    // read it); anything after it does not matter to the moves used here.
-    std::size_t n = 0;
-    for (std::size_t k = 0;
-         k < params.size() && params[k] >= '0' && params[k] <= '9'; ++k) {
-      n = n * 10 + static_cast<std::size_t>(params[k] - '0');
-    }
-    n = std::max<std::size_t>(n, 1);
-    switch (b[i]) {
-      case 'C':  // forward
-        col_ =
-            std::min<std::size_t>(col_ + n, testing_support::terminal_columns);
-        break;
-      case 'D':  // back
-        col_ = col_ > n ? col_ - n : 0;
-        break;
-      case 'K':  // erase to the end of the line
-        if (params.empty() || params == "0") {
-          if (lines_[row_].size() > col_) lines_[row_].resize(col_);
-        }
-        break;
-      default:
-        break;
-    }
-    return i;
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines_.push_back(line);
   }
 
-  std::vector<std::string> lines_{1};
-  std::size_t row_ = 0;
-  std::size_t col_ = 0;
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+  std::vector<std::string> lines_;
 };
 
 // What the screen shows for a text written by a program, typed answers
