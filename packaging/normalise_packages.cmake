@@ -1,0 +1,75 @@
+# Run by cpack on the packages it has made, to take out what cpack leaves of
+# the machine it ran on; every time, owner and permission of the packed files
+# is the release's already (normalise_staging.cmake, SOURCE_DATE_EPOCH).
+#   - cpack writes an archive's members in the order the file system lists
+#     them, which differs from one file system to another: the .tar.gz is
+#     written again with its members sorted by name, and the zip is put in
+#     order by Debian's strip-nondeterminism.
+#   - in a .deb, cpack gives the ar members the umask's permissions, and
+#     counts the folders' sizes on this file system into Installed-Size:
+#     dpkg-deb packs the same files again, with Installed-Size counted as
+#     dpkg-gencontrol counts it.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(package MATCHES "\\.deb$")
+    set(tree ${package}.tree)
+    file(REMOVE_RECURSE ${tree})
+    execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree}
+      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND chmod -R u=rwX,go=rX ${tree}
+      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND find ${tree} -exec
+        touch -h -d @${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} {} +
+      COMMAND_ERROR_IS_FATAL ANY)
+    # A KiB for each started KiB of a file, and one for each folder.
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
+    set(kib 0)
+    foreach(entry IN LISTS entries)
+      if(entry MATCHES "^DEBIAN(/|$)")
+        continue()
+      elseif(IS_DIRECTORY ${tree}/${entry})
+        math(EXPR kib "${kib} + 1")
+      else()
+        file(SIZE ${tree}/${entry} bytes)
+        math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+      endif()
+    endforeach()
+    file(READ ${tree}/DEBIAN/control control)
+    string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n"
+      "\nInstalled-Size: ${kib}\n" control "${control}")
+    file(WRITE ${tree}/DEBIAN/control "${control}")
+    execute_process(
+      COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package}
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE ${tree})
+  elseif(package MATCHES "\\.tar\\.gz$")
+    set(unpacked ${package}.members)
+    file(REMOVE_RECURSE ${unpacked})
+    file(MAKE_DIRECTORY ${unpacked})
+    execute_process(COMMAND tar -xpzf ${package} -C ${unpacked}
+      COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB top RELATIVE ${unpacked} ${unpacked}/*)
+    execute_process(
+      COMMAND tar --sort=name --format=gnu --owner=0 --group=0
+        --numeric-owner --mode=u=rwX,go=rX
+        --mtime=@${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} -C ${unpacked} -cf - ${top}
+      COMMAND gzip -9 -n
+      OUTPUT_FILE ${package}
+      COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE ${unpacked})
+  elseif(package MATCHES "\\.zip$")
+    find_program(STRIP_NONDETERMINISM strip-nondeterminism)
+    if(NOT STRIP_NONDETERMINISM)
+      message(WARNING "${package}: its members stay in the file system's "
+        "order, which another machine may not reproduce: that needs "
+        "strip-nondeterminism (apt-get install strip-nondeterminism)")
+      continue()
+    endif()
+    # A zip records local time: the release's date is written as in UTC,
+    # wherever the build runs.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+        ${STRIP_NONDETERMINISM} --type zip
+        --timestamp ${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} ${package}
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
