@@ -21,7 +21,7 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 program=build/release/christmas_day
-deb_program=build/release/deb/christmas_day  # what the .deb installs
+deb_program=build/release/distro/christmas_day  # what the .deb installs
 cc -O2 -static bench/feed.c -o "$out/feed"
 cc -O2 -static bench/floor.c -o "$out/floor"
 
