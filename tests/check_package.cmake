@@ -27,6 +27,25 @@ if(KIND STREQUAL "windows")
     expect_in("${listing}" "${file}\n")
   endforeach()
   message(STATUS "${zip}:\n${listing}")
+  # The installer, where makensis is installed; and the same program packed
+  # as an older version, which the installer tests install first.
+  include(${CPACK_CONFIG})
+  if(NOT CPACK_GENERATOR MATCHES "NSIS")
+    return()
+  endif()
+  file(GLOB installer ${OUT}/*-win64.exe)
+  if(NOT installer)
+    message(FATAL_ERROR "no installer in ${OUT}")
+  endif()
+  file(SIZE ${installer} size)
+  message(STATUS "${installer}: ${size} bytes")
+  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${CPACK_CONFIG}
+      -G NSIS -B ${OUT}/older -D CPACK_PACKAGE_VERSION=0.9.0
+      -D CPACK_PACKAGE_FILE_NAME=christmas_day-0.9.0-win64
+    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cpack of the older installer failed:\n${log}")
+  endif()
   return()
 endif()
 

@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Reads the Windows exe's resources back, as Explorer would: the version
-# resource carries the project's version, the manifest asks for no elevation
-# and names Windows 7 to 11, and there is an icon.
-#   -DWRESTOOL=<wrestool> -DEXE=<christmas_day.exe> -DVERSION=<x.y.z>
+# Reads a Windows exe's resources back, as Explorer would: the version
+# resource carries the project's version, the manifest names Windows 7 to 11
+# and asks for no elevation (the installer: for an administrator's), and
+# there is an icon.
+#   -DWRESTOOL=<wrestool> -DEXE=<file> -DVERSION=<x.y.z>
+#   -DORIGINAL=<its file name>: christmas_day.exe, or the installer's
 function(extract type out)
   execute_process(COMMAND ${WRESTOOL} --extract --raw --type=${type} ${EXE}
     OUTPUT_FILE ${out} RESULT_VARIABLE rc)
@@ -41,12 +43,13 @@ list(GET parts 1 minor)
 list(GET parts 2 patch)
 le32_hex("(${major} << 16) | ${minor}" most)
 le32_hex("${patch} << 16" least)
-# VS_FIXEDFILEINFO: signature, structure version, then the file version.
-if(NOT version MATCHES "bd04effe00000100${most}${least}${most}${least}")
+# VS_FIXEDFILEINFO: signature, structure version (which NSIS leaves at 0),
+# then the file version.
+if(NOT version MATCHES "bd04effe(00000100|00000000)${most}${least}${most}${least}")
   message(FATAL_ERROR "the fixed file and product version are not ${VERSION}")
 endif()
 foreach(entry "FileVersion=${VERSION}" "ProductVersion=${VERSION}"
-    "ProductName=christmas_day" "OriginalFilename=christmas_day.exe"
+    "ProductName=christmas_day" "OriginalFilename=${ORIGINAL}"
     "LegalCopyright=Copyright \\(c\\)")
   string(REPLACE "=" ";" entry "${entry}")
   list(GET entry 0 key)
@@ -61,8 +64,13 @@ endforeach()
 
 extract(24 ${scratch}/manifest.xml)
 file(READ ${scratch}/manifest.xml manifest)
-foreach(expected "level=\"asInvoker\""
-    "version=\"${VERSION}.0\""
+if(ORIGINAL STREQUAL "christmas_day.exe")
+  set(expected_level "level=\"asInvoker\"" "version=\"${VERSION}.0\"")
+else()
+  # An installer writes under Program Files.
+  set(expected_level "level=\"requireAdministrator\"")
+endif()
+foreach(expected ${expected_level}
     "35138b9a-5d96-4fbd-8e2d-a2440225f93a"   # Windows 7
     "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38"   # Windows 8
     "1f676c76-80e1-4239-95bb-83d0f6d0da78"   # Windows 8.1

@@ -44,14 +44,18 @@ struct Pipe {
 
 // Exec in the child after fork; only async-signal-safe calls from here on.
 [[noreturn]] void exec_target(const ChildOptions& options,
-                              const std::vector<std::string>& arguments = {}) {
+                              const std::vector<std::string>& arguments = {},
+                              const std::string& program = "") {
   const Target& t = target();
   std::vector<char*> args;
   args.reserve(options.wrapper.size() + t.argv.size() + arguments.size() + 1);
-  for (const auto* part : {&options.wrapper, &t.argv, &arguments}) {
-    for (const std::string& a : *part)
-      args.push_back(const_cast<char*>(a.c_str()));
-  }
+  for (const std::string& a : options.wrapper)
+    args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : t.argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  if (!program.empty()) args.back() = const_cast<char*>(program.c_str());
+  for (const std::string& a : arguments)
+    args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   // The child starts with default signal dispositions and nothing blocked,
   // whatever the test runner had.
@@ -187,7 +191,7 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
     dup2(err.write, STDERR_FILENO);
     if (options.close_stdin) close(STDIN_FILENO);
     if (options.close_stdout) close(STDOUT_FILENO);
-    exec_target(ChildOptions{}, options.arguments);
+    exec_target(ChildOptions{}, options.arguments, options.program);
   }
   close(in.read);
   close(out.write);

@@ -55,6 +55,9 @@ struct RunOptions {
   bool close_stdout = false;     // ... or no standard output
   bool keep_stdin_open = false;  // after the input, leave the pipe open
   std::vector<std::string> arguments;  // its command line after its name
+  // Another program to start in its place, the same way (the target's
+  // launcher and environment kept): a Windows command under Wine, say.
+  std::string program;
 };
 
 // Runs the program to the end with `input` as the whole of standard input
