@@ -11,11 +11,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack failed:\n${log}")
 endif()
 
-function(expect_in listing what)
-  if(NOT listing MATCHES "${what}")
-    message(FATAL_ERROR "package lacks ${what}:\n${listing}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 if(KIND STREQUAL "windows")
   file(GLOB zip ${OUT}/*-win64.zip)
@@ -70,17 +66,6 @@ function(expect_linking program how)
   endif()
   if(NOT linked STREQUAL how)
     message(FATAL_ERROR "${program} is linked ${linked}, expected ${how}")
-  endif()
-endfunction()
-
-# The installed program answers a year.
-file(WRITE ${OUT}/year "20\n5\n")
-function(expect_answers program)
-  execute_process(COMMAND ${LAUNCHER} ${program}
-    INPUT_FILE ${OUT}/year OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-  expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${program} exited with ${rc}")
   endif()
 endfunction()
 

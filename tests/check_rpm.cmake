@@ -12,6 +12,8 @@ if(NOT file_name MATCHES "^christmas_day-[0-9.]+-1\\.(x86_64|aarch64)\\.rpm$")
   message(FATAL_ERROR "${file_name} is not named name-version-release.arch.rpm")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+
 # rpm -qp <query options...> <package>
 function(query out)
   execute_process(COMMAND ${RPM} -qp ${ARGN} ${package}
@@ -20,11 +22,6 @@ function(query out)
     message(FATAL_ERROR "rpm -qp ${ARGN} failed on ${package}")
   endif()
   set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-function(expect_in text what)
-  if(NOT text MATCHES "${what}")
-    message(FATAL_ERROR "${package}: no ${what} in:\n${text}")
-  endif()
 endfunction()
 
 query(tags --queryformat "%{LICENSE}|%{PACKAGER}|%{DESCRIPTION}")
@@ -66,11 +63,5 @@ execute_process(COMMAND ${RPM} --root ${root} --install --nodeps --ignorearch
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "rpm --install failed (${rc}):\n${err}")
 endif()
-file(WRITE ${OUT}/year "20\n5\n")
-execute_process(COMMAND ${LAUNCHER} ${root}/usr/bin/christmas_day
-  INPUT_FILE ${OUT}/year OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the installed program exited with ${rc}")
-endif()
+expect_answers(${root}/usr/bin/christmas_day)
 message(STATUS "${package}: as expected; installed, it answers")

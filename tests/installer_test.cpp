@@ -68,7 +68,8 @@ std::string read_file(const fs::path& path) {
   return bytes.str();
 }
 
-// A Windows program under Wine, on pipes, to its end.
+// A Windows program under Wine, on pipes, to its end; an empty name is the
+// target, the installer.
 Outcome windows_command(const std::string& program,
                         std::vector<std::string> arguments = {},
                         std::string_view input = "") {
@@ -179,10 +180,7 @@ void uninstall_silently(const std::string& folder) {
 void install_silently(std::vector<std::string> arguments = {},
                       const std::string& installer = "") {
   arguments.insert(arguments.begin(), "/S");
-  testing_support::RunOptions options;
-  options.arguments = arguments;
-  options.program = installer;
-  const Outcome o = testing_support::run("", options);
+  const Outcome o = windows_command(installer, std::move(arguments));
   ASSERT_TRUE(o.exited) << "ended by signal " << o.code;
   ASSERT_EQ(o.code, 0) << o.out << o.err;
 }
