@@ -9,18 +9,14 @@
 #     counts the folders' sizes on this file system into Installed-Size:
 #     dpkg-deb packs the same files again, with Installed-Size counted as
 #     dpkg-gencontrol counts it.
+include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
     set(tree ${package}.tree)
     file(REMOVE_RECURSE ${tree})
     execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree}
       COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND chmod -R u=rwX,go=rX ${tree}
-      COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(
-      COMMAND find ${tree} -exec
-        touch -h -d @${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} {} +
-      COMMAND_ERROR_IS_FATAL ANY)
+    christmas_day_normalise_files(${tree})
     # A KiB for each started KiB of a file, and one for each folder.
     file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
     set(kib 0)

@@ -1,14 +1,8 @@
 # Run by cpack on the files it has installed for a package, before packing
 # them: their times become the release's date and their permissions the
-# usual ones (rw-r--r--, and rwxr-xr-x for programs and folders), whatever the
-# clock and the umask were, so that no package carries either.
-execute_process(
-  COMMAND find ${CPACK_TEMPORARY_INSTALL_DIRECTORY} -exec
-    touch -h -d @${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} {} +
-  COMMAND_ERROR_IS_FATAL ANY)
-execute_process(
-  COMMAND chmod -R u=rwX,go=rX ${CPACK_TEMPORARY_INSTALL_DIRECTORY}
-  COMMAND_ERROR_IS_FATAL ANY)
+# usual ones, so that no package carries the clock or the umask.
+include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
+christmas_day_normalise_files(${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 
 # What the uninstaller deletes, which cpack would list in the file system's
 # order (so that the same installer would come out different on another
