@@ -8,32 +8,12 @@
 set(CHRISTMAS_DAY_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH
   "Where the release's packages and SHA256SUMS are gathered")
 
-set(missing "")
-function(dist_needs program package)
-  find_program(dist_${program} ${program})
-  if(NOT dist_${program})
-    set(missing "${missing}\n  ${program}: apt-get install ${package}"
-      PARENT_SCOPE)
-  endif()
-endfunction()
-dist_needs(dpkg-shlibdeps dpkg-dev)
-dist_needs(rpmbuild rpm)
-dist_needs(gzip gzip)
-dist_needs(tar tar)
-dist_needs(strip-nondeterminism strip-nondeterminism)
-dist_needs(aarch64-linux-gnu-g++ g++-aarch64-linux-gnu)
-dist_needs(x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64)
-dist_needs(makensis nsis)
-dist_needs(rsvg-convert librsvg2-bin)
-dist_needs(icotool icoutils)
-if(NOT EXISTS /usr/lib/aarch64-linux-gnu/libstdc++.so.6)
-  # The arm64 .deb's dependencies are read from Debian's arm64 runtime.
-  string(APPEND missing "\n  the arm64 C++ runtime: dpkg --add-architecture "
-    "arm64 && apt-get update && apt-get install libstdc++6:arm64")
-endif()
-if(NOT missing STREQUAL "")
+include(${CMAKE_CURRENT_LIST_DIR}/release_tools.cmake)
+christmas_day_release_missing(missing)
+if(missing)
+  list(JOIN missing "\n  " missing)
   message(FATAL_ERROR "A release is made for every platform, and this "
-    "machine lacks:${missing}")
+    "machine lacks:\n  ${missing}")
 endif()
 
 # Linux x86-64 (.deb, .rpm, .tar.gz), Linux arm64 (the same three) and

@@ -1,0 +1,27 @@
+# What a release needs: the tools of every platform's build and packages.
+# christmas_day_release_missing(<var>) sets <var> to what this machine lacks,
+# each as "<tool>: apt-get install <package>", or to nothing.
+
+function(christmas_day_release_missing out)
+  set(missing "")
+  foreach(need
+      dpkg-shlibdeps=dpkg-dev rpmbuild=rpm gzip=gzip tar=tar
+      strip-nondeterminism=strip-nondeterminism
+      aarch64-linux-gnu-g++=g++-aarch64-linux-gnu
+      x86_64-w64-mingw32-g++=g++-mingw-w64-x86-64 makensis=nsis
+      rsvg-convert=librsvg2-bin icotool=icoutils)
+    string(REPLACE "=" ";" need ${need})
+    list(GET need 0 program)
+    list(GET need 1 package)
+    find_program(christmas_day_tool_${program} ${program})
+    if(NOT christmas_day_tool_${program})
+      list(APPEND missing "${program}: apt-get install ${package}")
+    endif()
+  endforeach()
+  if(NOT EXISTS /usr/lib/aarch64-linux-gnu/libstdc++.so.6)
+    # The arm64 .deb's dependencies are read from Debian's arm64 runtime.
+    list(APPEND missing "the arm64 C++ runtime: dpkg --add-architecture arm64 \
+&& apt-get update && apt-get install libstdc++6:arm64")
+  endif()
+  set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
