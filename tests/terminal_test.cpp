@@ -241,19 +241,30 @@ std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
   return calls;
 }
 
-// The program strace runs: strace's only child.
+// A process's state letter and parent, from /proc/<pid>/stat (read after
+// the command name, which may hold any character); state 0 if it is gone.
+struct ProcessStat {
+  char state = 0;
+  pid_t parent = 0;
+};
+ProcessStat process_stat(const std::filesystem::path& proc) {
+  std::ifstream stat(proc / "stat");
+  std::string text;
+  std::getline(stat, text);
+  ProcessStat s;
+  const std::size_t close = text.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream(text.substr(close + 1)) >> s.state >> s.parent;
+  }
+  return s;
+}
+
+// The program strace runs: strace's only child, or -1 before it is there.
 pid_t traced_program(pid_t tracer) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string text;
-    if (!std::getline(stat, text)) continue;
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(text.substr(close + 1));
-    char state = 0;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    if (parent == tracer) return std::stoi(entry.path().filename().string());
+    if (process_stat(entry.path()).parent == tracer) {
+      return std::stoi(entry.path().filename().string());
+    }
   }
   return -1;
 }
@@ -261,16 +272,9 @@ pid_t traced_program(pid_t tracer) {
 // Whether the process sleeps in pselect6, waiting for a key; not merely
 // stopped there by the tracer.
 bool waiting_in_pselect(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream stat(proc + "/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos || close + 2 >= text.size() ||
-      text[close + 2] != 'S') {
-    return false;
-  }
-  std::ifstream syscall(proc + "/syscall");
+  const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+  if (process_stat(proc).state != 'S') return false;
+  std::ifstream syscall(proc / "syscall");
   long number = -1;
   syscall >> number;
   return number == SYS_pselect6;
@@ -280,8 +284,9 @@ bool waiting_in_pselect(pid_t pid) {
 // pause's wait for a key (false).
 bool ends_or_waits(Child& c) {
   const auto start = std::chrono::steady_clock::now();
+  pid_t program = -1;
   while (c.running()) {
-    const pid_t program = traced_program(c.pid());
+    if (program < 0) program = traced_program(c.pid());
     if (program > 0 && waiting_in_pselect(program)) return false;
     if (std::chrono::steady_clock::now() - start >
         testing_support::hang_limit) {
