@@ -29,13 +29,14 @@ namespace t = texts;
 // are kept, so that a whole dialogue can be read.
 class Screen {
  public:
-  explicit Screen(std::string_view bytes)
-      : vt_(vterm_new(testing_support::terminal_rows,
-                      testing_support::terminal_columns),
-            vterm_free) {
-    if (!vt_) throw std::bad_alloc();
-    vterm_set_utf8(vt_.get(), 1);
-    VTermScreen* screen = vterm_obtain_screen(vt_.get());
+  explicit Screen(std::string_view bytes) {
+    const std::unique_ptr<VTerm, void (*)(VTerm*)> vt(
+        vterm_new(testing_support::terminal_rows,
+                  testing_support::terminal_columns),
+        vterm_free);
+    if (!vt) throw std::bad_alloc();
+    vterm_set_utf8(vt.get(), 1);
+    VTermScreen* screen = vterm_obtain_screen(vt.get());
     static constexpr VTermScreenCallbacks callbacks = {
         .damage = nullptr,
         .moverect = nullptr,
@@ -47,7 +48,7 @@ class Screen {
         .sb_popline = nullptr};
     vterm_screen_set_callbacks(screen, &callbacks, this);
     vterm_screen_reset(screen, 1);
-    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    vterm_input_write(vt.get(), bytes.data(), bytes.size());
     for (int row = 0; row < testing_support::terminal_rows; ++row) {
       std::vector<VTermScreenCell> cells(testing_support::terminal_columns);
       for (int col = 0; col < testing_support::terminal_columns; ++col) {
@@ -82,7 +83,6 @@ class Screen {
     lines_.push_back(line);
   }
 
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
   std::vector<std::string> lines_;
 };
 
