@@ -1,7 +1,8 @@
 # What a user installs, as each ecosystem expects it:
 #   - `cmake --install`, the .tar.gz, the Windows zip and the Windows
 #     installer: the program as built (self-contained), the README, the
-#     LICENSE and, off Windows, the manual pages. This is the `standalone`
+#     LICENSE and, off Windows, the manual pages and the desktop entry with
+#     its icons and metadata (packaging/desktop.cmake). This is the `standalone`
 #     install component.
 #   - the .deb and the .rpm: a separate, dynamically linked and hardened
 #     build of the same source (packaging/distro.cmake), with the files each
@@ -33,6 +34,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The program's icon, drawn once: Windows' icon, the installer's pictures and
+# the desktop's icons are rendered from it.
+set(christmas_day_icon_svg ${CMAKE_CURRENT_LIST_DIR}/christmas_day.svg)
 # The extended description the .deb and the .rpm share (Debian's layout).
 file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description
   christmas_day_description)
@@ -71,6 +75,7 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 COMPONENT standalone)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT standalone)
+  include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)
 
   set(CPACK_GENERATOR TGZ)
   # Named by processor, so that the amd64 and arm64 archives stand side by

@@ -42,6 +42,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in
   ${deb_dir}/copyright @ONLY)
 
 christmas_day_install_distro(deb)
+christmas_day_install_desktop(deb)
 # The licence is in the copyright file, where Debian looks for it.
 install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.gz
   ${PROJECT_SOURCE_DIR}/README.md

@@ -11,6 +11,7 @@ set(rpm_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${rpm_name})
 set(rpm_licensedir ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${rpm_name})
 
 christmas_day_install_distro(rpm)
+christmas_day_install_desktop(rpm)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${rpm_docdir}
   COMPONENT rpm EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rpm_licensedir}
@@ -22,33 +23,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rpm_licensedir}
 #       more text.                                      - Text,
 #    -- Name <mail>  Tue, 15 Dec 2026 09:45:00 +0000      more text.
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog changelog_lines)
-set(rpm_changelog "")
-set(entry "")
-foreach(line IN LISTS changelog_lines)
-  if(line MATCHES "^[^ ].* \\(([^)]+)\\) ")
-    set(version ${CMAKE_MATCH_1})
-    set(entry "")
-  elseif(line MATCHES "^  \\* (.*)$")
-    string(APPEND entry "- ${CMAKE_MATCH_1}\n")
-  elseif(line MATCHES "^    (.*)$")
-    string(APPEND entry "  ${CMAKE_MATCH_1}\n")
-  elseif(line MATCHES "^ -- (.*>)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
-    set(who ${CMAKE_MATCH_1})
-    set(weekday ${CMAKE_MATCH_2})
-    set(day ${CMAKE_MATCH_3})
-    if(day LESS 10)
-      set(day "0${day}")
-    endif()
-    set(month ${CMAKE_MATCH_4})
-    set(year ${CMAKE_MATCH_5})
-    if(NOT rpm_changelog STREQUAL "")
-      string(APPEND rpm_changelog "\n")
-    endif()
-    string(APPEND rpm_changelog "* ${weekday} ${month} ${day} ${year} ${who} - "
-      "${version}-${CPACK_RPM_PACKAGE_RELEASE}\n${entry}")
-  endif()
-endforeach()
+function(rpm_changelog_entry text version weekday day month month_name year
+    who items)
+  set(entry "* ${weekday} ${month_name} ${day} ${year} ${who} - ${version}-${CPACK_RPM_PACKAGE_RELEASE}\n")
+  foreach(item IN LISTS items)
+    string(REPLACE "\n" "\n  " item "${item}")
+    string(APPEND entry "- ${item}\n")
+  endforeach()
+  set(${text} "\n${entry}" PARENT_SCOPE)
+endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+christmas_day_format_changelog(rpm_changelog rpm_changelog_entry)
+# Entries are set apart by an empty line, with none before the first.
+string(SUBSTRING "${rpm_changelog}" 1 -1 rpm_changelog)
 file(WRITE ${rpm_dir}/changelog "${rpm_changelog}")
 set(CPACK_RPM_CHANGELOG_FILE ${rpm_dir}/changelog)
 
@@ -64,10 +51,18 @@ set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}")
 string(REGEX REPLACE "(^|\n)\\.(\n|$)" "\\1\\2" CPACK_RPM_PACKAGE_DESCRIPTION
   "${christmas_day_description}")
 string(STRIP "${CPACK_RPM_PACKAGE_DESCRIPTION}" CPACK_RPM_PACKAGE_DESCRIPTION)
-# The package owns its own folders only, not the standard ones.
+# The package owns its own folders only, not the standard ones (the icon
+# theme's are hicolor-icon-theme's).
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man
   /usr/share/man/man1 /usr/share/man/it /usr/share/man/it/man1
-  /usr/share/licenses)
+  /usr/share/licenses /usr/share/applications /usr/share/metainfo
+  /usr/share/icons /usr/share/icons/hicolor /usr/share/icons/hicolor/scalable
+  /usr/share/icons/hicolor/scalable/apps)
+foreach(size IN LISTS christmas_day_icon_sizes)
+  list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/icons/hicolor/${size}x${size}
+    /usr/share/icons/hicolor/${size}x${size}/apps)
+endforeach()
 set(CPACK_RPM_USER_FILELIST
   "%license /usr/${rpm_licensedir}/LICENSE"
   "%doc /usr/${rpm_docdir}/README.md")

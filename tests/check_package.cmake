@@ -3,6 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # they hold what a user installs, and that the installed program answers.
 #   -DCPACK_CONFIG=<build>/CPackConfig.cmake -DOUT=<scratch> -DKIND=linux|windows
 #   [-DLAUNCHER=<program that runs a foreign binary>]
+#   Linux: -DDEB=ON|OFF (whether a .deb is made) -DAPP_ID=<desktop entry id>
+#   -DICON_SIZES=<sizes of the PNG icons>
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${CPACK_CONFIG} -B ${OUT}
@@ -47,8 +49,8 @@ endif()
 
 file(GLOB deb ${OUT}/*.deb)
 file(GLOB tgz ${OUT}/*.tar.gz)
-if(NOT deb OR NOT tgz)
-  message(FATAL_ERROR "expected a .deb and a .tar.gz in ${OUT}")
+if(NOT tgz OR (DEB AND NOT deb))
+  message(FATAL_ERROR "expected a .tar.gz and, with DEB, a .deb in ${OUT}")
 endif()
 
 # Whether an ELF program is linked dynamically (it names an interpreter).
@@ -69,11 +71,13 @@ function(expect_linking program how)
   endif()
 endfunction()
 
-# The archive: the self-contained program, its documents and manual pages.
+# The archive: the self-contained program, its documents, manual pages and
+# what a desktop reads.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${tgz} OUTPUT_VARIABLE listing)
+desktop_files(tgz_desktop /share)
 foreach(file /bin/christmas_day /share/doc/christmas_day/README\\.md
     /share/doc/christmas_day/LICENSE /share/man/man1/christmas_day\\.1
-    /share/man/it/man1/christmas_day\\.1)
+    /share/man/it/man1/christmas_day\\.1 ${tgz_desktop})
   expect_in("${listing}" "${file}\n")
 endforeach()
 file(MAKE_DIRECTORY ${OUT}/tgz)
@@ -82,9 +86,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${tgz}
 file(GLOB_RECURSE tgz_program ${OUT}/tgz/*/bin/christmas_day)
 expect_linking(${tgz_program} static)
 expect_answers(${tgz_program})
+if(NOT DEB)
+  message(STATUS "${tgz}: contents as expected, the program answers")
+  return()
+endif()
 
 # The Debian package: linked to the system's runtimes, with the licence in
-# its copyright file and compressed manual pages and changelog.
+# its copyright file, compressed manual pages and changelog, and what a
+# desktop reads.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 execute_process(COMMAND ${DPKG_DEB} --field ${deb} Package OUTPUT_VARIABLE name)
 string(STRIP "${name}" name)
@@ -92,11 +101,12 @@ if(NOT name STREQUAL "christmas-day")
   message(FATAL_ERROR "unexpected package name '${name}'")
 endif()
 execute_process(COMMAND ${DPKG_DEB} --contents ${deb} OUTPUT_VARIABLE listing)
+desktop_files(deb_desktop /usr/share)
 foreach(file /usr/bin/christmas_day /usr/share/doc/christmas-day/copyright
     /usr/share/doc/christmas-day/changelog\\.gz
     /usr/share/doc/christmas-day/README\\.md
     /usr/share/man/man1/christmas_day\\.1\\.gz
-    /usr/share/man/it/man1/christmas_day\\.1\\.gz)
+    /usr/share/man/it/man1/christmas_day\\.1\\.gz ${deb_desktop})
   expect_in("${listing}" " \\.${file}\n")
 endforeach()
 execute_process(COMMAND ${DPKG_DEB} -x ${deb} ${OUT}/root RESULT_VARIABLE rc)

@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # installed with rpm into an empty folder, the program answers a year.
 #   -DRPM=<rpm> -DOUT=<the package test's scratch folder>
 #   [-DLAUNCHER=<program that runs a foreign binary>]
+#   -DAPP_ID=<desktop entry id> -DICON_SIZES=<sizes of the PNG icons>
 file(GLOB package ${OUT}/*.rpm)
 if(NOT package)
   message(FATAL_ERROR "no .rpm in ${OUT}: the package test makes it")
@@ -32,14 +33,22 @@ expect_in("${changelog}" "^\\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9][0-9] [0-9]+
 
 # Its own files and folders only, the licence and README marked as such.
 query(files --list)
+desktop_files(desktop /usr/share)
 foreach(file /usr/bin/christmas_day /usr/share/man/man1/christmas_day\\.1\\.gz
     /usr/share/man/it/man1/christmas_day\\.1\\.gz
     /usr/share/licenses/christmas_day/LICENSE
-    /usr/share/doc/christmas_day/README\\.md)
+    /usr/share/doc/christmas_day/README\\.md ${desktop})
   expect_in("${files}" "(^|\n)${file}\n")
 endforeach()
+set(icon_folders /usr/share/icons /usr/share/icons/hicolor
+  /usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps)
+foreach(size IN LISTS ICON_SIZES)
+  list(APPEND icon_folders /usr/share/icons/hicolor/${size}x${size}
+    /usr/share/icons/hicolor/${size}x${size}/apps)
+endforeach()
 foreach(standard /usr /usr/bin /usr/share /usr/share/man /usr/share/man/man1
-    /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses)
+    /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses
+    /usr/share/applications /usr/share/metainfo ${icon_folders})
   if(files MATCHES "(^|\n)${standard}\n")
     message(FATAL_ERROR "${package} owns ${standard}, which is the system's")
   endif()
