@@ -194,6 +194,31 @@ namespace {
 // The command interpreter writes its own prompt and waits for one key.
 int pausa() { return std::system("PAUSE"); }
 
+#elif defined(__EMSCRIPTEN__)
+
+// In a web page the terminal is the page's own and a browser has no signals
+// to cut the wait short, nor pselect: the wait is one read, with the
+// terminal out of line mode and echo, and the terminal left as found.
+int pausa() {
+  std::cout << "Premere un tasto per continuare . . . ";
+  termios originale{};
+  if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &originale) == 0) {
+    termios attesa = originale;
+    attesa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    attesa.c_cc[VMIN] = 1;
+    attesa.c_cc[VTIME] = 0;
+    // TCSAFLUSH drops keys typed before the prompt was shown.
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &attesa);
+    // Up to a whole escape sequence, so that one key is one key.
+    std::array<char, 32> tasto{};
+    [[maybe_unused]] const ssize_t letti =
+        read(STDIN_FILENO, tasto.data(), tasto.size());
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &originale);
+  }
+  std::cout << "\n";
+  return 0;
+}
+
 #else
 
 // POSIX has no PAUSE command, so this is the console's behaviour rebuilt: the

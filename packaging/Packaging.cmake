@@ -4,6 +4,8 @@
 #     LICENSE and, off Windows, the manual pages and the desktop entry with
 #     its icons and metadata (packaging/desktop.cmake). This is the `standalone`
 #     install component.
+#   - the web zip: the page (packaging/web.cmake), a folder to publish as
+#     it is.
 #   - the .deb and the .rpm: a separate, dynamically linked and hardened
 #     build of the same source (packaging/distro.cmake), with the files each
 #     distribution's policy asks for. These are the `deb` and `rpm`
@@ -51,10 +53,15 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS
   ${CMAKE_CURRENT_LIST_DIR}/normalise_packages.cmake)
 
-install(TARGETS christmas_day RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  COMPONENT standalone)
+if(NOT EMSCRIPTEN)
+  install(TARGETS christmas_day RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT standalone)
+endif()
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The web page, in a zip of its own.
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+elseif(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
   # What a Windows user unpacks or installs: the exe, the README and the
   # licence.

@@ -131,10 +131,15 @@ const Target& target() {
         launcher = value;
       } else if (key == "PLATFORM") {
         r.windows = value == "windows";
+        r.sigpipe_ignored = r.sigpipe_ignored || r.windows;
       } else if (key == "SANITIZED") {
         r.sanitized = value == "yes";
       } else if (key == "STDLIB") {
         r.stdlib = value;
+      } else if (key == "SIGPIPE") {
+        r.sigpipe_ignored = value == "ignored";
+      } else if (key == "WEBASSEMBLY") {
+        r.webassembly = value == "yes";
       } else {
         setenv(key.c_str(), value.c_str(), 1);
       }

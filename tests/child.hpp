@@ -24,12 +24,18 @@ namespace testing_support {
 //             figures then mean nothing)
 //   STDLIB    the C++ library it is built with, when not GCC's libstdc++
 //             ("libc++")
+//   SIGPIPE   "ignored" when the launcher ignores SIGPIPE for the program
+//             whatever it inherits (Node.js does), as Windows has none
+//   WEBASSEMBLY "yes" when the program is WebAssembly (its memory grows by
+//             copying)
 // Any other line is set in the environment the program runs in.
 struct Target {
   std::vector<std::string> argv;
   bool windows = false;
   bool sanitized = false;
   std::string stdlib = "libstdc++";
+  bool sigpipe_ignored = false;  // a broken pipe is a failed write, always
+  bool webassembly = false;
 };
 const Target& target();
 

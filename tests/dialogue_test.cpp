@@ -271,8 +271,9 @@ TEST_P(OutputLostAfterTheLastAnswer, IsNoSuccess) {
   c.send("25\n");
   c.wait();
   ASSERT_NE(c.code(), SIGKILL) << "the program waited on";
-  if (how.ignore_broken_pipe || target().windows) {
-    // Windows has no SIGPIPE: a write to a pipe nobody reads just fails.
+  if (how.ignore_broken_pipe || target().sigpipe_ignored) {
+    // Windows has no SIGPIPE, and Node.js ignores it: a write to a pipe
+    // nobody reads just fails.
     ASSERT_TRUE(c.exited()) << "ended by signal " << c.code();
     EXPECT_EQ(c.code(), 1);
     EXPECT_EQ(console_text(c.errors()), t::output_lost_error);

@@ -20,6 +20,15 @@ constexpr long memory_limit_kib = 16 * 1024;
 const testing_support::Piece year_2005{"\n20\n5\n", 1};
 constexpr std::size_t chunk = 1u << 16;
 
+// What a launcher (Node.js) holds of its own, whatever the input: the peak of
+// a plain run. A program started directly holds nothing beyond the limit.
+long launcher_kib() {
+  static const long kib = target().argv.size() > 1
+                              ? testing_support::run("20\n5\n").peak_rss_kib
+                              : 0;
+  return kib;
+}
+
 // `held_kib`: what the C++ library itself holds of the input, beyond the
 // flat figure.
 void expect_answers_2005_in_flat_memory(const Outcome& o, long held_kib = 0) {
@@ -32,9 +41,10 @@ void expect_answers_2005_in_flat_memory(const Outcome& o, long held_kib = 0) {
   ASSERT_GE(o.out.size(), tail.size());
   EXPECT_EQ(o.out.substr(o.out.size() - tail.size()), tail);
   if (!target().sanitized) {
-    EXPECT_LT(o.peak_rss_kib, memory_limit_kib + held_kib);
+    EXPECT_LT(o.peak_rss_kib, memory_limit_kib + held_kib + launcher_kib());
   }
-  std::cout << "peak RSS " << o.peak_rss_kib << " KiB\n";
+  std::cout << "peak RSS " << o.peak_rss_kib << " KiB (the launcher alone "
+            << launcher_kib() << " KiB)\n";
 }
 
 std::size_t count(const std::string& haystack, std::string_view needle) {
@@ -67,9 +77,13 @@ TEST(Hostile, A50MegabyteNumber) {
   constexpr std::size_t digits = 50u << 20;
   const Outcome o = testing_support::run(
       {{std::string(chunk, '7'), digits / chunk}, year_2005});
+  // libc++ holds up to two bytes per digit while it reads them; in
+  // WebAssembly the memory that holds them grows by copying, so the old and
+  // the new copy are held at once.
+  long per_digit = target().stdlib == "libc++" ? 2 : 0;
+  if (target().webassembly) ++per_digit;
   expect_answers_2005_in_flat_memory(
-      o,
-      target().stdlib == "libc++" ? 2 * static_cast<long>(digits / 1024) : 0);
+      o, per_digit * static_cast<long>(digits / 1024));
   EXPECT_EQ(count(o.out, t::first_too_big), 1u);
 }
 

@@ -1,0 +1,155 @@
+// The program's console in a page: an Emscripten library that hands its
+// standard streams and terminal settings to a pseudo-terminal, xterm-pty's
+// slave side, given as Module.pty. The line discipline there (echo,
+// Backspace, Enter, raw mode) is the terminal's, as on a real one; reading
+// waits without blocking the page, through Asyncify.
+
+mergeInto(LibraryManager.library, {
+  // struct termios in Emscripten's libc: four 32-bit flag words, c_line, then
+  // the control characters.
+  $ptyTermios: {
+    flags: 0,
+    line: 16,
+    cc: 17,
+    ccCount: 32,
+  },
+
+  // main sleeps in its first read and from then on goes on as a resumed
+  // export, whose return Emscripten's callMain no longer sees: when main
+  // returns at last, the program exits with its status, as from callMain;
+  // an exit() inside it has already exited.
+  $ptyWhenMainReturns__deps: ['$callUserCallback'],
+  $ptyWhenMainReturns: function () {
+    if (Asyncify.asyncPromiseHandlers) {
+      return;
+    }
+    Asyncify.whenDone().then(
+      (status) => callUserCallback(() => exit(status)),
+      (error) => {
+        if (!(error instanceof ExitStatus)) {
+          throw error;
+        }
+      });
+  },
+
+  fd_read__deps: ['$ptyTermios', '$ptyWhenMainReturns'],
+  fd_read__sig: 'iiiii',
+  // Standard input is the only file the program reads; what the terminal has
+  // is copied into the buffers, and when it has nothing the program sleeps
+  // until the user types.
+  fd_read: function (fd, iov, iovcnt, pnum) {
+    if (fd !== 0) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    const pty = Module['pty'];
+    return Asyncify.handleSleep((wakeUp) => {
+      const copy = () => {
+        let wanted = 0;
+        for (let i = 0; i < iovcnt; i++) {
+          wanted += {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+        }
+        // An empty read on a readable terminal is its end of input (Ctrl-D).
+        const bytes = pty.read(wanted);
+        let done = 0;
+        for (let i = 0; i < iovcnt && done < bytes.length; i++) {
+          const base = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
+          const length = {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+          const part = bytes.slice(done, done + length);
+          HEAPU8.set(part, base);
+          done += part.length;
+        }
+        {{{ makeSetValue('pnum', 0, 'done', 'i32') }}};
+        wakeUp(0);
+      };
+      if (pty.readable) {
+        copy();
+        return;
+      }
+      // Taken up after the terminal has told every listener: the program
+      // goes on from here and may wait again, and a listener added during
+      // the telling would be told too, of input already taken.
+      ptyWhenMainReturns();
+      const waiting = pty.onReadable(() => {
+        waiting.dispose();
+        queueMicrotask(copy);
+      });
+    });
+  },
+
+  fd_write__sig: 'iiiii',
+  // Standard output and error both reach the terminal, byte for byte, as
+  // they are written.
+  fd_write: function (fd, iov, iovcnt, pnum) {
+    if (fd !== 1 && fd !== 2) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    let written = 0;
+    for (let i = 0; i < iovcnt; i++) {
+      const base = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
+      const length = {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+      if (length > 0) {
+        Module['pty'].write(Array.from(HEAPU8.subarray(base, base + length)));
+      }
+      written += length;
+    }
+    {{{ makeSetValue('pnum', 0, 'written', 'i32') }}};
+    return 0;
+  },
+
+  __syscall_ioctl__deps: ['$ptyTermios'],
+  __syscall_ioctl__sig: 'iiip',
+  // The terminal requests the program makes (isatty, tcgetattr, tcsetattr)
+  // on its three standard streams, answered by the pseudo-terminal.
+  __syscall_ioctl: function (fd, op, varargs) {
+    if (fd < 0 || fd > 2) {
+      return -{{{ cDefine('EBADF') }}};
+    }
+    const pty = Module['pty'];
+    const argp = {{{ makeGetValue('varargs', 0, 'i32') }}};
+    switch (op) {
+      case {{{ cDefine('TCGETS') }}}: {
+        const termios = pty.ioctl('TCGETS');
+        const words = [termios.iflag, termios.oflag, termios.cflag, termios.lflag];
+        for (let i = 0; i < 4; i++) {
+          {{{ makeSetValue('argp', 'ptyTermios.flags + i * 4', 'words[i]', 'i32') }}};
+        }
+        HEAPU8[argp + ptyTermios.line] = 0;
+        for (let i = 0; i < ptyTermios.ccCount; i++) {
+          HEAPU8[argp + ptyTermios.cc + i] = i < termios.cc.length ? termios.cc[i] : 0;
+        }
+        return 0;
+      }
+      case {{{ cDefine('TCSETS') }}}:
+      case {{{ cDefine('TCSETSW') }}}:
+      case {{{ cDefine('TCSETSF') }}}: {
+        const words = [];
+        for (let i = 0; i < 4; i++) {
+          words.push({{{ makeGetValue('argp', 'ptyTermios.flags + i * 4', 'i32') }}} >>> 0);
+        }
+        const count = pty.ioctl('TCGETS').cc.length;
+        const cc = [];
+        for (let i = 0; i < count; i++) {
+          cc.push(HEAPU8[argp + ptyTermios.cc + i]);
+        }
+        if (op === {{{ cDefine('TCSETSF') }}}) {
+          // TCSAFLUSH: what was typed and not yet read is dropped.
+          while (pty.readable && pty.read().length > 0) {}
+        }
+        pty.ioctl('TCSETS', {
+          iflag: words[0], oflag: words[1], cflag: words[2], lflag: words[3], cc,
+        });
+        return 0;
+      }
+      case {{{ cDefine('TIOCGWINSZ') }}}: {
+        const [rows, cols] = pty.ioctl('TIOCGWINSZ');
+        {{{ makeSetValue('argp', 0, 'rows', 'i16') }}};
+        {{{ makeSetValue('argp', 2, 'cols', 'i16') }}};
+        {{{ makeSetValue('argp', 4, '0', 'i16') }}};
+        {{{ makeSetValue('argp', 6, '0', 'i16') }}};
+        return 0;
+      }
+      default:
+        return -{{{ cDefine('EINVAL') }}};
+    }
+  },
+});

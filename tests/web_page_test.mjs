@@ -1,0 +1,204 @@
+// The web page as a user meets it: its folder served by a plain static web
+// server (no special headers), opened in headless Chromium, keys typed, the
+// terminal's screen read. The runs follow one another in one page, as a
+// visitor's would.
+//   CHRISTMAS_DAY_PAGE: the page's folder; CHROMIUM: the browser;
+//   CHRISTMAS_DAY_SCREENSHOT: where to keep the picture of the pause.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
+const columns = 80;
+const limitMs = 30_000;
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+let server;
+let origin;
+let browser;
+let page;
+const outside = [];
+const problems = [];
+
+// A static server of the page's folder and nothing else.
+function serve(request, response) {
+  const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  const file = path.join(pageDir, wanted === '/' ? 'index.html' : wanted);
+  if (!file.startsWith(pageDir + path.sep)) {
+    response.writeHead(403).end();
+    return;
+  }
+  readFile(file).then(
+    (body) => {
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+      });
+      response.end(body);
+    },
+    () => response.writeHead(404).end(),
+  );
+}
+
+before(async () => {
+  server = http.createServer(serve);
+  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update',
+      '--disable-sync'],
+  });
+  page = await browser.newPage();
+  await page.setViewport({ width: 900, height: 760 });
+  page.on('request', (r) => {
+    if (!r.url().startsWith(`${origin}/`)) outside.push(r.url());
+  });
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`${r.status()} ${r.url()}`);
+  });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn') {
+      problems.push(`${m.type()}: ${m.text()}`);
+    }
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await page.goto(`${origin}/`);
+  // Each time the bell is seen (the terminal's frame flashes), counted.
+  await page.evaluate(() => {
+    window.bells = 0;
+    const frame = document.getElementById('terminale');
+    new MutationObserver(() => {
+      if (frame.classList.contains('campanello')) window.bells += 1;
+    }).observe(frame, { attributes: true, attributeFilter: ['class'] });
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The terminal's rows as drawn, each padded to the full width, so that a
+// line the terminal wrapped reads on as one.
+async function screen() {
+  return page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
+    .map((row) => row.textContent));
+}
+const flat = (rows) => rows.map((row) => row.padEnd(columns)).join('');
+
+// Polls until `ready()` gives something true, and gives it back.
+async function poll(what, ready) {
+  const until = Date.now() + limitMs;
+  for (;;) {
+    const result = await ready();
+    if (result) return result;
+    if (Date.now() > until) {
+      assert.fail(`no ${what} within ${limitMs} ms; the screen:\n${(await screen()).join('\n')}`);
+    }
+    await new Promise((wait) => setTimeout(wait, 50));
+  }
+}
+async function waitFor(what, seen) {
+  return poll(what, async () => {
+    const rows = await screen();
+    return seen(rows) && rows;
+  });
+}
+
+const count = (text, part) => text.split(part).length - 1;
+const firstQuestion = "le prime due cifre dell'anno da voi considerato: ";
+const lastQuestion = "Inserite le ultime due cifre dell'anno da voi considerato: ";
+const pause = "Il programma e' terminato. Premere un tasto per continuare . . . ";
+
+const status = () => page.$eval('#stato', (p) => p.textContent);
+const bells = () => page.evaluate(() => window.bells);
+
+async function waitForTheEnd() {
+  await poll('end of the run', async () => (await status()).includes('terminato'));
+}
+
+// Types an answer as keys and Enter, once its question is the last thing on
+// the screen (the nth time it is asked).
+async function answer(question, times, keys) {
+  await waitFor(`question "${question}" (${times})`,
+    (rows) => count(flat(rows), question) === times
+      && flat(rows).trimEnd().endsWith(question.trimEnd()));
+  for (const key of keys) await page.keyboard.press(key);
+  await page.keyboard.press('Enter');
+}
+
+test('a bad answer rings the bell and is asked again; a past year, the banner and the pause', async () => {
+  await answer(firstQuestion, 1, ['1', '0', '0']);
+  await answer(firstQuestion, 2, ['1', '9']);
+  assert.equal(await bells(), 1);
+  let text = flat(await screen());
+  assert.ok(text.includes(`${firstQuestion}100`), 'the answer is echoed');
+  assert.ok(text.includes('Massimo due cifre!'));
+  await answer(lastQuestion, 1, ['9', '9']);
+  const rows = await waitFor('pause', (r) => flat(r).includes(pause));
+  text = flat(rows);
+  assert.ok(text.includes("Il giorno di Natale dell'anno 1999 e' stato sabato."));
+  // The box: 68 columns after a tab, the address from its twelfth column.
+  const edge = ' '.repeat(8) + '*'.repeat(68);
+  const address = `${' '.repeat(8)}*${' '.repeat(10)}www.giornodelnatale.example`;
+  assert.equal(rows.filter((row) => row.trimEnd() === edge).length, 2);
+  const line = rows.find((row) => row.startsWith(address));
+  assert.ok(line, 'no address line');
+  assert.equal(line.trimEnd().length, 8 + 68);
+  assert.ok(line.trimEnd().endsWith('*'));
+  // What a screen reader reads holds it too.
+  await poll('answer for a screen reader', () => page.$eval('.xterm-accessibility',
+    (a) => a.textContent.includes("dell'anno 1999")));
+
+  await page.screenshot({ path: process.env.CHRISTMAS_DAY_SCREENSHOT });
+  assert.equal(await status(), '', 'the run ended before a key was pressed');
+  await page.keyboard.press('x');
+  await waitForTheEnd();
+  const last = (await screen()).find((row) => row.includes('Premere un tasto'));
+  assert.equal(last.trimEnd(), ' '.repeat(8) + pause.trimEnd(), 'the key was echoed');
+  assert.ok(await page.$eval('#ricomincia', (b) => !b.hidden));
+});
+
+test('a key starts a new run: Backspace edits an answer; a future year', async () => {
+  await page.keyboard.press('n');
+  await answer(firstQuestion, 1, ['2', '9', 'Backspace', 'Backspace', '2', '0']);
+  let text = flat(await screen());
+  assert.equal(count(text, 'Questo programma vi indica'), 1, 'the screen was not new');
+  assert.ok(text.includes(`${firstQuestion}20`));
+  assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
+  await answer(lastQuestion, 1, ['3', 'Backspace', '3', '0']);
+  await waitFor('pause', (r) => flat(r).includes(pause));
+  text = flat(await screen());
+  assert.ok(text.includes("Il giorno di Natale dell'anno 2030 sara' mercoledi'."));
+  await page.keyboard.press('Space');
+  await waitForTheEnd();
+});
+
+test('the button starts a new run, and 0 ends it at once', async () => {
+  await page.click('#ricomincia');
+  await answer(firstQuestion, 1, ['0']);
+  await waitForTheEnd();
+  const text = flat(await screen());
+  assert.ok(!text.includes('Il giorno di Natale'));
+  assert.ok(!text.includes('Premere un tasto'));
+});
+
+test('nothing is asked of anywhere else, and the browser reports no error', () => {
+  assert.deepEqual(outside, []);
+  assert.deepEqual(problems, []);
+});
