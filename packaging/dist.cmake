@@ -16,14 +16,16 @@ if(missing)
     "machine lacks:\n  ${missing}")
 endif()
 
-# Linux x86-64 (.deb, .rpm, .tar.gz), Linux arm64 (the same three) and
-# Windows x64 (zip and installer), each configured, built and packed.
+# Linux x86-64 (.deb, .rpm, .tar.gz), Linux arm64 (the same three), Windows
+# x64 (zip and installer) and the web page (zip), each configured, built and
+# packed.
 include(ExternalProject)
 set(dist_toolchain_native "")
 set(dist_toolchain_arm64 aarch64-linux-gnu.cmake)
 set(dist_toolchain_windows mingw-w64-x86_64.cmake)
+set(dist_toolchain_web emscripten.cmake)
 set(dist_package_dirs "")
-foreach(platform native arm64 windows)
+foreach(platform native arm64 windows web)
   set(dir ${CMAKE_BINARY_DIR}/${platform})
   set(toolchain "")
   if(dist_toolchain_${platform})
@@ -47,6 +49,6 @@ add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DOUT=${CHRISTMAS_DAY_DIST_DIR}
     "-DPACKAGE_DIRS=${dist_package_dirs}"
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake
-  DEPENDS dist_native dist_arm64 dist_windows
+  DEPENDS dist_native dist_arm64 dist_windows dist_web
   COMMENT "Gathering the release in ${CHRISTMAS_DAY_DIST_DIR}"
   VERBATIM)

@@ -7,24 +7,13 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { chromiumArguments, serveFolder } from './web_fixture.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
 const columns = 80;
 const limitMs = 30_000;
-
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.mjs': 'text/javascript',
-  '.css': 'text/css',
-  '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml',
-  '.txt': 'text/plain; charset=utf-8',
-};
 
 let server;
 let origin;
@@ -33,35 +22,12 @@ let page;
 const outside = [];
 const problems = [];
 
-// A static server of the page's folder and nothing else.
-function serve(request, response) {
-  const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.join(pageDir, wanted === '/' ? 'index.html' : wanted);
-  if (!file.startsWith(pageDir + path.sep)) {
-    response.writeHead(403).end();
-    return;
-  }
-  readFile(file).then(
-    (body) => {
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-      });
-      response.end(body);
-    },
-    () => response.writeHead(404).end(),
-  );
-}
-
 before(async () => {
-  server = http.createServer(serve);
-  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-  origin = `http://127.0.0.1:${server.address().port}`;
+  ({ server, origin } = await serveFolder(pageDir));
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM,
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update',
-      '--disable-sync'],
+    args: chromiumArguments,
   });
   page = await browser.newPage();
   await page.setViewport({ width: 900, height: 760 });
