@@ -48,6 +48,8 @@ endforeach()
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DOUT=${CHRISTMAS_DAY_DIST_DIR}
     "-DPACKAGE_DIRS=${dist_package_dirs}"
+    -DWINDOWS_TREE=${CMAKE_BINARY_DIR}/windows
+    -DHOMEPAGE=${PROJECT_HOMEPAGE_URL}
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake
   DEPENDS dist_native dist_arm64 dist_windows dist_web
   COMMENT "Gathering the release in ${CHRISTMAS_DAY_DIST_DIR}"

@@ -4,6 +4,16 @@
 include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
 christmas_day_normalise_files(${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 
+# A signed release's Windows programs are signed before they are packed
+# (gather.cmake asks for this).
+if(CHRISTMAS_DAY_SIGN_WINDOWS)
+  include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
+  file(GLOB_RECURSE programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe)
+  foreach(program IN LISTS programs)
+    christmas_day_sign_pe(${program})
+  endforeach()
+endif()
+
 # What the uninstaller deletes, which cpack would list in the file system's
 # order (so that the same installer would come out different on another
 # machine): the same files and folders, in order of name.

@@ -37,6 +37,36 @@ set(CPACK_NSIS_MUI_ICON "${christmas_day_icon}")
 set(CPACK_NSIS_MUI_UNIICON "${christmas_day_icon}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
+# The pictures of the welcome and finish pages (164x314) and of the other
+# pages' header (150x57), drawn from the program's icon at build time as the
+# exe's icon is. NSIS reads them as BMP, which ImageMagick writes (named so
+# that no stand-in `convert` is taken for it).
+find_program(IMAGEMAGICK NAMES convert-im6.q16 magick)
+if(IMAGEMAGICK)
+  set(pictures ${CMAKE_BINARY_DIR}/installer-pictures)
+  set(side ${pictures}/side.bmp)
+  set(header ${pictures}/header.bmp)
+  add_custom_command(OUTPUT ${side} ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pictures}
+    COMMAND ${RSVG_CONVERT} -w 128 -h 128 -o ${pictures}/128.png
+      ${christmas_day_icon_svg}
+    COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${pictures}/48.png
+      ${christmas_day_icon_svg}
+    COMMAND ${IMAGEMAGICK} -size 164x314 "xc:rgb(122,26,26)" ${pictures}/128.png
+      -gravity north -geometry +0+48 -composite BMP3:${side}
+    COMMAND ${IMAGEMAGICK} -size 150x57 xc:white ${pictures}/48.png
+      -gravity east -geometry +6+0 -composite BMP3:${header}
+    DEPENDS ${christmas_day_icon_svg} VERBATIM)
+  add_custom_target(christmas_day_installer_pictures ALL
+    DEPENDS ${side} ${header})
+  set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${side})
+  set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${side})
+  set(CPACK_PACKAGE_ICON ${header})
+else()
+  message(STATUS "The installer keeps NSIS's own pictures: drawing ours "
+    "needs ImageMagick (apt-get install imagemagick)")
+endif()
+
 # Script of our own, at the top of CPack's: the installer's version resource
 # (its Properties show product, version and copyright, as the program's do),
 # its PE time stamp (the release's date, set on the header before NSIS
@@ -58,6 +88,11 @@ set(CPACK_NSIS_DEFINES "
   VIAddVersionKey /LANG=1040 CompanyName \"${CPACK_PACKAGE_VENDOR}\"
   VIAddVersionKey /LANG=1040 LegalCopyright \"${christmas_day_copyright}\"
   VIAddVersionKey /LANG=1040 OriginalFilename \"${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64.exe\"
+
+  ; The line at the foot of every page names the program, not the NSIS
+  ; build that made the installer. (CPack's own setting adds /TRIM, which
+  ; makensis accepts only on Windows.)
+  BrandingText \"christmas_day ${PROJECT_VERSION}\"
 
   !packhdr \"\${__FILEDIR__}/exehead.tmp\" \"sh ${CMAKE_CURRENT_LIST_DIR}/windows/pe_timestamp.sh '\${__FILEDIR__}/exehead.tmp' ${christmas_day_source_date_epoch}\"
 

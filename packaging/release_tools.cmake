@@ -9,8 +9,8 @@ function(christmas_day_release_missing out)
       strip-nondeterminism=strip-nondeterminism
       aarch64-linux-gnu-g++=g++-aarch64-linux-gnu
       x86_64-w64-mingw32-g++=g++-mingw-w64-x86-64 makensis=nsis
-      rsvg-convert=librsvg2-bin icotool=icoutils em++=emscripten
-      npm=npm)
+      rsvg-convert=librsvg2-bin icotool=icoutils convert-im6.q16=imagemagick
+      em++=emscripten npm=npm)
     string(REPLACE "=" ";" need ${need})
     list(GET need 0 program)
     list(GET need 1 package)
