@@ -93,10 +93,14 @@ verify_pe "$installer" || fail "the installer does not verify: $(cat "$out/verif
 installed="$WINEPREFIX/drive_c/Program Files/christmas_day"
 verify_pe "$installed/Uninstall.exe" || fail "the uninstaller does not verify: $(cat "$out/verify.log")"
 verify_pe "$installed/bin/christmas_day.exe" || fail "the installed exe does not verify"
-cmp -s "$installed/bin/christmas_day.exe" "$signed_exe" || fail "the installer holds another exe than the zip"
-osslsigncode remove-signature -in "$signed_exe" -out "$out/stripped.exe" >/dev/null
-cmp "$out/stripped.exe" "$unsigned_exe" || fail "the signed exe less its signature is not the unsigned one"
-ok "the exe, the installer and the installed uninstaller verify; the exe less its signature is the unsigned build"
+# Each package's exe is signed as it is packed, so the two signatures differ
+# (each records its time); less them, both are the unsigned build.
+for exe in "$signed_exe" "$installed/bin/christmas_day.exe"; do
+  osslsigncode remove-signature -in "$exe" -out "$out/stripped.exe" >/dev/null
+  cmp "$out/stripped.exe" "$unsigned_exe" || fail "$exe less its signature is not the unsigned exe"
+  rm "$out/stripped.exe"
+done
+ok "the exe (zip and installed), the installer and the installed uninstaller verify; each exe less its signature is the unsigned build"
 
 # The .rpms, against a database of our own; rpmlint reads the same one.
 rpmdb=$out/rpmdb
