@@ -41,8 +41,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and writes it on fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" \
+# A display of our own: Xvfb picks a free number and writes it on fd 3. As in
+# a desktop, whose session holds the display open, the server must not reset
+# when its last client leaves: gtk-launch leaving just as the xterm it started
+# connects would otherwise cost that xterm its display.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" \
   2>"$out/xvfb.log" &
 xvfb=$!
 wait_for 30 "X display" test -s "$out/display"
