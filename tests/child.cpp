@@ -140,6 +140,8 @@ const Target& target() {
         r.sigpipe_ignored = value == "ignored";
       } else if (key == "WEBASSEMBLY") {
         r.webassembly = value == "yes";
+      } else if (key == "STREAMS") {
+        r.streams_per_shard = std::stoi(value);
       } else {
         setenv(key.c_str(), value.c_str(), 1);
       }

@@ -28,6 +28,8 @@ namespace testing_support {
 //             whatever it inherits (Node.js does), as Windows has none
 //   WEBASSEMBLY "yes" when the program is WebAssembly (its memory grows by
 //             copying)
+//   STREAMS   how many random streams each shard of them runs (default 500),
+//             fewer where a launcher makes each run slow
 // Any other line is set in the environment the program runs in.
 struct Target {
   std::vector<std::string> argv;
@@ -36,6 +38,7 @@ struct Target {
   std::string stdlib = "libstdc++";
   bool sigpipe_ignored = false;  // a broken pipe is a failed write, always
   bool webassembly = false;
+  int streams_per_shard = 500;
 };
 const Target& target();
 

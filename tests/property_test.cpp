@@ -17,8 +17,6 @@ namespace {
 using testing_support::console_text;
 using testing_support::target;
 
-constexpr int streams_per_shard = 500;
-
 std::string c_literal(std::string_view s) {
   std::string r = "\"";
   for (const char ch : s) {
@@ -143,12 +141,12 @@ TEST_P(RandomStreams, EndAndAnswerAsTheModelSays) {
   const std::uint64_t seed =
       base_seed() + static_cast<std::uint64_t>(GetParam());
   std::cout << "seed " << seed << " (set CHRISTMAS_DAY_SEED=" << base_seed()
-            << " to repeat), " << streams_per_shard << " streams\n";
+            << " to repeat), " << target().streams_per_shard << " streams\n";
   StreamMaker maker(seed);
   int results = 0;
   int quits = 0;
   int ended = 0;
-  for (int i = 0; i < streams_per_shard; ++i) {
+  for (int i = 0; i < target().streams_per_shard; ++i) {
     const std::string input = maker.make();
     const model::Expected e = model::dialogue(input);
     const testing_support::Outcome o = testing_support::run(input);
