@@ -43,6 +43,13 @@ before(async () => {
     }
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  // Every frame is drawn 100 ms late, as on a busy machine: a check that
+  // reads the screen before the terminal has drawn what it was sent then
+  // fails every time, not now and then.
+  await page.evaluateOnNewDocument(() => {
+    const frame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (draw) => frame(() => setTimeout(() => frame(draw), 100));
+  });
   await page.goto(`${origin}/`);
   // Each time the bell is seen (the terminal's frame flashes), counted.
   await page.evaluate(() => {
@@ -66,6 +73,13 @@ async function screen() {
     .map((row) => row.textContent));
 }
 const flat = (rows) => rows.map((row) => row.padEnd(columns)).join('');
+
+// Before checking that something is not on the screen: a frame asked for
+// now comes after the ones the terminal has asked for to draw what it was
+// sent.
+async function drawn() {
+  await page.evaluate(() => new Promise((done) => window.requestAnimationFrame(done)));
+}
 
 // Polls until `ready()` gives something true, and gives it back.
 async function poll(what, ready) {
@@ -135,6 +149,7 @@ test('a bad answer rings the bell and is asked again; a past year, the banner an
   assert.equal(await status(), '', 'the run ended before a key was pressed');
   await page.keyboard.press('x');
   await waitForTheEnd();
+  await drawn();
   const last = (await screen()).find((row) => row.includes('Premere un tasto'));
   assert.equal(last.trimEnd(), ' '.repeat(8) + pause.trimEnd(), 'the key was echoed');
   assert.ok(await page.$eval('#ricomincia', (b) => !b.hidden));
@@ -143,7 +158,10 @@ test('a bad answer rings the bell and is asked again; a past year, the banner an
 test('a key starts a new run: Backspace edits an answer; a future year', async () => {
   await page.keyboard.press('n');
   await answer(firstQuestion, 1, ['2', '9', 'Backspace', 'Backspace', '2', '0']);
-  let text = flat(await screen());
+  // The terminal draws what it echoes a moment after the keys: read the
+  // screen once the next question is on it.
+  let text = flat(await waitFor('second question',
+    (rows) => flat(rows).trimEnd().endsWith(lastQuestion.trimEnd())));
   assert.equal(count(text, 'Questo programma vi indica'), 1, 'the screen was not new');
   assert.ok(text.includes(`${firstQuestion}20`));
   assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
@@ -159,6 +177,7 @@ test('the button starts a new run, and 0 ends it at once', async () => {
   await page.click('#ricomincia');
   await answer(firstQuestion, 1, ['0']);
   await waitForTheEnd();
+  await drawn();
   const text = flat(await screen());
   assert.ok(!text.includes('Il giorno di Natale'));
   assert.ok(!text.includes('Premere un tasto'));
