@@ -25,10 +25,9 @@ add_custom_command(OUTPUT ${christmas_day_node_modules}/.package-lock.json
 # The program for the page: standard input read without blocking the page
 # (Asyncify), and its terminal's requests answered by the pseudo-terminal
 # (pty_glue.js); a module the page loads once per run. Its memory grows as
-# the Node.js build's does.
-add_executable(christmas_day_page ${PROJECT_SOURCE_DIR}/christmas_day.cpp)
-get_target_property(program_options christmas_day COMPILE_OPTIONS)
-target_compile_options(christmas_day_page PRIVATE ${program_options})
+# the Node.js build's does. Both link the one compiled program: what differs
+# is all in the linking.
+add_executable(christmas_day_page $<TARGET_OBJECTS:christmas_day>)
 target_link_options(christmas_day_page PRIVATE -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
   -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web -sEXIT_RUNTIME

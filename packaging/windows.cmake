@@ -11,13 +11,12 @@ if(NOT RSVG_CONVERT OR NOT ICOTOOL)
     "(apt-get install librsvg2-bin icoutils)")
 endif()
 set(icon_dir ${CMAKE_BINARY_DIR}/icon)
-set(icon_svg ${christmas_day_icon_svg})
 set(christmas_day_icon ${icon_dir}/christmas_day.ico)
 set(icon_commands)
 set(icon_bitmaps)
 foreach(size 16 32 48 256)
   list(APPEND icon_commands COMMAND ${RSVG_CONVERT} -w ${size} -h ${size}
-    -o ${icon_dir}/${size}.png ${icon_svg})
+    -o ${icon_dir}/${size}.png ${christmas_day_icon_svg})
   # The largest is stored as PNG, as Windows Vista and later read it.
   if(size EQUAL 256)
     list(APPEND icon_bitmaps -r)
@@ -28,7 +27,7 @@ add_custom_command(OUTPUT ${christmas_day_icon}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
   ${icon_commands}
   COMMAND ${ICOTOOL} -c -o ${christmas_day_icon} ${icon_bitmaps}
-  DEPENDS ${icon_svg} VERBATIM)
+  DEPENDS ${christmas_day_icon_svg} VERBATIM)
 
 set(christmas_day_manifest ${CMAKE_BINARY_DIR}/christmas_day.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/christmas_day.manifest.in
