@@ -14,5 +14,5 @@ rm -rf "$out"
 mkdir -p "$out"
 cp -r build/web/page/. bench/web_floor.html bench/web_floor.js "$out"
 # The script runs beside the npm packages the web build installed.
-cp bench/web_bench.mjs tests/web_fixture.mjs build/web/npm/
+cp bench/web_bench.mjs support/web_fixture.mjs build/web/npm/
 node build/web/npm/web_bench.mjs "$out" "${ROUNDS:-7}" "${LOADS:-10}"

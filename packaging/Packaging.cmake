@@ -43,15 +43,14 @@ set(christmas_day_icon_svg ${CMAKE_CURRENT_LIST_DIR}/christmas_day.svg)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description
   christmas_day_description)
 
-# Each generator packs one install component, and every package carries the
-# release's date, not the clock (see CPackOptions.cmake.in).
-set(christmas_day_cpack_options ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake.in
-  ${christmas_day_cpack_options} @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${christmas_day_cpack_options})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalise_staging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS
-  ${CMAKE_CURRENT_LIST_DIR}/normalise_packages.cmake)
+# The formats this tree makes, each packed by cpack from one install
+# component, with the release's date and not the clock (cpack/options.cmake.in).
+# Every package of every build is made reproducible as it is packed: cpack
+# runs cpack/before_packing.cmake on the files it has installed for it and
+# cpack/after_packing.cmake on the package.
+include(${CMAKE_CURRENT_LIST_DIR}/formats.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack/before_packing.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack/after_packing.cmake)
 
 if(NOT EMSCRIPTEN)
   install(TARGETS christmas_day RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -59,17 +58,17 @@ if(NOT EMSCRIPTEN)
 endif()
 
 if(EMSCRIPTEN)
+  set(christmas_day_system web)
   # The web page, in a zip of its own.
-  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/web.cmake)
 elseif(WIN32)
-  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  set(christmas_day_system windows)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/windows.cmake)
   # What a Windows user unpacks or installs: the exe, the README and the
   # licence.
   install(FILES README.md LICENSE DESTINATION . COMPONENT standalone)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win64)
-  include(${CMAKE_CURRENT_LIST_DIR}/nsis.cmake)
 else()
+  set(christmas_day_system linux)
   # The manual pages, English and Italian, with the version filled in.
   set(christmas_day_man_pages christmas_day.1 it/christmas_day.1)
   foreach(page IN LISTS christmas_day_man_pages)
@@ -82,17 +81,44 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 COMPONENT standalone)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT standalone)
-  include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)
-
-  set(CPACK_GENERATOR TGZ)
-  # Named by processor, so that the amd64 and arm64 archives stand side by
-  # side.
-  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
-  if(NOT CHRISTMAS_DAY_SANITIZE)
-    include(${CMAKE_CURRENT_LIST_DIR}/distro.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
-  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 endif()
+
+# This tree's formats, where their tools are (a release needs them all, and
+# says so before it builds anything); an instrumented build packs nothing.
+# What cpack needs to know of each reaches it through the options file, read
+# once per generator.
+set(CPACK_GENERATOR "")
+set(christmas_day_made_formats "")
+set(christmas_day_cpack_formats "")
+christmas_day_formats_of(${christmas_day_system} formats)
+foreach(format IN LISTS formats)
+  christmas_day_missing_packages(missing
+    ${christmas_day_format_${format}_TOOLS})
+  if(CHRISTMAS_DAY_SANITIZE)
+    continue()
+  elseif(missing)
+    message(STATUS "No ${format}: it needs apt-get install ${missing}")
+    continue()
+  endif()
+  set(generator ${christmas_day_format_${format}_GENERATOR})
+  if(christmas_day_format_${format}_SETUP)
+    include(${CMAKE_CURRENT_LIST_DIR}/${christmas_day_format_${format}_SETUP})
+  endif()
+  list(APPEND CPACK_GENERATOR ${generator})
+  list(APPEND christmas_day_made_formats ${format})
+  # The version is the package's, which a test may set to another.
+  christmas_day_format_file(file ${format} "\${CPACK_PACKAGE_VERSION}"
+    ${CMAKE_SYSTEM_PROCESSOR})
+  list(JOIN christmas_day_cpack_name_${generator} " " naming)
+  string(APPEND christmas_day_cpack_formats "christmas_day_format(${generator} \
+${format} ${christmas_day_format_${format}_COMPONENT} \
+${christmas_day_format_${format}_NORMALISE} \"${file}\" ${naming})\n")
+endforeach()
+
+set(christmas_day_cpack_options ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack/options.cmake.in
+  ${christmas_day_cpack_options} @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${christmas_day_cpack_options})
 
 include(CPack)

@@ -2,6 +2,8 @@
 # same source, linked to the system's C and C++ runtimes (which the
 # distribution keeps up to date for its users), built with the distributions'
 # hardening flags; and the manual pages compressed as both policies say.
+# Included at configure time by the .deb's and the .rpm's setup.
+include_guard(GLOBAL)
 
 set(distro_dir ${CMAKE_BINARY_DIR}/distro)
 

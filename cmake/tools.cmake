@@ -1,0 +1,39 @@
+# Finding the programs a step needs, for the build, the packaging, the
+# release and the tests alike. Included at configure time.
+#
+# christmas_day_missing_programs(<var> <program>=<package>...) sets <var> to
+# the pairs of the programs this machine lacks, as given.
+#
+# christmas_day_missing_packages(<var> <program>=<package>...) sets <var> to
+# the Debian packages that bring what this machine lacks, each named once,
+# ready for "apt-get install".
+#
+# add_skipped_test(<name> <reason>) stands for a test whose tools are missing
+# on this machine: reported as skipped, with the reason, never as passed.
+include_guard(GLOBAL)
+
+function(christmas_day_missing_programs out)
+  set(missing "")
+  foreach(need IN LISTS ARGN)
+    string(REPLACE "=" ";" pair ${need})
+    list(GET pair 0 program)
+    find_program(christmas_day_tool_${program} ${program})
+    if(NOT christmas_day_tool_${program})
+      list(APPEND missing ${need})
+    endif()
+  endforeach()
+  set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
+
+function(christmas_day_missing_packages out)
+  christmas_day_missing_programs(missing ${ARGN})
+  list(TRANSFORM missing REPLACE "^.*=" "")
+  list(REMOVE_DUPLICATES missing)
+  list(JOIN missing " " missing)
+  set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
+
+function(add_skipped_test name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+endfunction()

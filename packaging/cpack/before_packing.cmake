@@ -1,0 +1,41 @@
+# Run by cpack (CPACK_PRE_BUILD_SCRIPTS) on the files it has installed for a
+# package, before packing them: their times become the release's date and
+# their permissions the usual ones, so that no package carries the clock or
+# the umask.
+include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
+christmas_day_normalise_files(${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+
+# A signed release's Windows programs are signed before they are packed
+# (packaging/release/gather.cmake asks for this).
+if(CHRISTMAS_DAY_SIGN_WINDOWS)
+  include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
+  file(GLOB_RECURSE programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe)
+  foreach(program IN LISTS programs)
+    christmas_day_sign_pe(${program})
+  endforeach()
+endif()
+
+# What the uninstaller deletes, which cpack would list in the file system's
+# order (so that the same installer would come out different on another
+# machine): the same files and folders, in order of name.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  list(SORT files)
+  set(CPACK_NSIS_DELETE_FILES "")
+  foreach(file IN LISTS files)
+    string(REPLACE "/" "\\" file "${file}")
+    string(APPEND CPACK_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${file}\"\n")
+  endforeach()
+  # Innermost folders first, so that each is empty when its turn comes.
+  list(SORT entries ORDER DESCENDING)
+  set(CPACK_NSIS_DELETE_DIRECTORIES "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${root}/${entry})
+      string(REPLACE "/" "\\" entry "${entry}")
+      string(APPEND CPACK_NSIS_DELETE_DIRECTORIES
+        "  RMDir \"$INSTDIR\\${entry}\"\n")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,17 @@
+cmake_minimum_required(VERSION 3.25)
+# Debian's own checker on the .deb made by the package test: not one error or
+# warning, nor any message about the package at all.
+#   -DLINTIAN=<lintian> -DPACKAGE=<.deb>
+set(deb ${PACKAGE})
+if(NOT EXISTS ${deb})
+  message(FATAL_ERROR "no ${deb}: the package test makes it")
+endif()
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${deb}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Lintian also remarks on being run as root, which says nothing of the package.
+string(REPLACE "running with root privileges is not recommended!\n" "" err
+  "${err}")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "lintian on ${deb} (status ${rc}):\n${out}${err}")
+endif()
+message(STATUS "lintian: ${deb} is clean")

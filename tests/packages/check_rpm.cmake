@@ -1,0 +1,77 @@
+cmake_minimum_required(VERSION 3.25)
+# The .rpm made by the package test: what it holds and declares, and, once
+# installed with rpm into an empty folder, the program answers a year.
+#   -DRPM=<rpm> -DPACKAGE=<.rpm> -DOUT=<the package test's scratch folder>
+#   [-DLAUNCHER=<program that runs a foreign binary>]
+#   -DAPP_ID=<desktop entry id> -DICON_SIZES=<sizes of the PNG icons>
+#   -DMETAINFO=ON|OFF
+set(package ${PACKAGE})
+if(NOT EXISTS ${package})
+  message(FATAL_ERROR "no ${package}: the package test makes it")
+endif()
+get_filename_component(file_name ${package} NAME)
+if(NOT file_name MATCHES "^christmas_day-[0-9.]+-1\\.(x86_64|aarch64)\\.rpm$")
+  message(FATAL_ERROR "${file_name} is not named name-version-release.arch.rpm")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+
+# rpm -qp <query options...> <package>
+function(query out)
+  execute_process(COMMAND ${RPM} -qp ${ARGN} ${package}
+    OUTPUT_VARIABLE text ERROR_VARIABLE ignored RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "rpm -qp ${ARGN} failed on ${package}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+query(tags --queryformat "%{LICENSE}|%{PACKAGER}|%{DESCRIPTION}")
+expect_in("${tags}" "^MIT\\|christmas_day maintainers <[^>]+>\\|")
+expect_in("${tags}" "\n\nThe whole dialogue is in Italian")
+query(changelog --changelog)
+expect_in("${changelog}" "^\\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9][0-9] [0-9]+ christmas_day maintainers <[^>]+> - [0-9.]+-1\n- ")
+
+# Its own files and folders only, the licence and README marked as such.
+query(files --list)
+desktop_files(desktop /usr/share)
+foreach(file /usr/bin/christmas_day /usr/share/man/man1/christmas_day\\.1\\.gz
+    /usr/share/man/it/man1/christmas_day\\.1\\.gz
+    /usr/share/licenses/christmas_day/LICENSE
+    /usr/share/doc/christmas_day/README\\.md ${desktop})
+  expect_in("${files}" "(^|\n)${file}\n")
+endforeach()
+set(icon_folders /usr/share/icons /usr/share/icons/hicolor
+  /usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps)
+foreach(size IN LISTS ICON_SIZES)
+  list(APPEND icon_folders /usr/share/icons/hicolor/${size}x${size}
+    /usr/share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+foreach(standard /usr /usr/bin /usr/share /usr/share/man /usr/share/man/man1
+    /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses
+    /usr/share/applications /usr/share/metainfo ${icon_folders})
+  if(files MATCHES "(^|\n)${standard}\n")
+    message(FATAL_ERROR "${package} owns ${standard}, which is the system's")
+  endif()
+endforeach()
+query(licences --licensefiles)
+expect_in("${licences}" "^/usr/share/licenses/christmas_day/LICENSE\n$")
+query(docs --docfiles)
+expect_in("${docs}" "/usr/share/doc/christmas_day/README\\.md\n")
+
+# Installed into an empty folder, with rpm's own database there.
+set(root ${OUT}/rpm-root)
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root})
+execute_process(COMMAND ${RPM} --root ${root} --initdb
+  COMMAND_ERROR_IS_FATAL ANY)
+# The runtimes it names are this machine's, not in the empty folder; another
+# processor's package is installed all the same.
+execute_process(COMMAND ${RPM} --root ${root} --install --nodeps --ignorearch
+    ${package}
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "rpm --install failed (${rc}):\n${err}")
+endif()
+expect_answers(${root}/usr/bin/christmas_day)
+message(STATUS "${package}: as expected; installed, it answers")

@@ -1,0 +1,42 @@
+// Every year the program accepts, against the standard library's proleptic
+// Gregorian calendar: the year as written, the tense and the weekday.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "child.hpp"
+#include "model.hpp"
+#include "texts.hpp"
+
+namespace {
+
+namespace t = texts;
+
+class Century : public ::testing::TestWithParam<int> {};
+
+TEST_P(Century, EveryYearNamesItsChristmasWeekday) {
+  const int first = GetParam();
+  for (int last = 0; last <= 99; ++last) {
+    const int year = 100 * first + last;
+    const std::string input =
+        std::to_string(first) + "\n" + std::to_string(last) + "\n";
+    const testing_support::Outcome o = testing_support::run(input);
+    const std::string expected =
+        std::string(t::intro) + std::string(t::first_prompt) +
+        std::string(t::last_prompt) +
+        t::result(std::to_string(year), year <= 2020 ? t::past : t::future,
+                  model::christmas_weekday(year)) +
+        std::string(t::posix_pause);
+    ASSERT_TRUE(o.exited && o.code == 0) << "year " << year;
+    ASSERT_EQ(o.out, expected) << "year " << year;
+  }
+}
+
+// Named by the first two digits of the century's years; the target says
+// which centuries its platform checks.
+INSTANTIATE_TEST_SUITE_P(
+    Years, Century, ::testing::ValuesIn(testing_support::target().centuries),
+    [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
