@@ -2,11 +2,10 @@
 # package, before packing them: their times become the release's date and
 # their permissions the usual ones, so that no package carries the clock or
 # the umask.
-include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
-christmas_day_normalise_files(${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 
 # A signed release's Windows programs are signed before they are packed
-# (packaging/release/gather.cmake asks for this).
+# (packaging/release/gather.cmake asks for this), and before their time is
+# set: a signed program is a new file, which would otherwise carry the clock.
 if(CHRISTMAS_DAY_SIGN_WINDOWS)
   include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
   file(GLOB_RECURSE programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe)
@@ -14,6 +13,9 @@ if(CHRISTMAS_DAY_SIGN_WINDOWS)
     christmas_day_sign_pe(${program})
   endforeach()
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
+christmas_day_normalise_files(${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 
 # What the uninstaller deletes, which cpack would list in the file system's
 # order (so that the same installer would come out different on another

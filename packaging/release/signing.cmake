@@ -64,6 +64,9 @@ function(christmas_day_sign_pe file)
     file(REMOVE ${file}.signed)
     message(FATAL_ERROR "osslsigncode could not sign ${file}:\n${log}")
   endif()
+  # The signed program keeps the unsigned one's permissions (execute, say).
+  execute_process(COMMAND chmod --reference=${file} ${file}.signed
+    COMMAND_ERROR_IS_FATAL ANY)
   file(RENAME ${file}.signed ${file})
 endfunction()
 

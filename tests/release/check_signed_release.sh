@@ -13,7 +13,8 @@
 #     rpmlint has nothing to say about them;
 #   - one changed byte in each signed file fails its check;
 #   - the signed exe less its signature, and the signed .rpms' header and
-#     payload digests, are the unsigned release's.
+#     payload digests, are the unsigned release's; the signed zip's members
+#     have the unsigned one's permissions and times.
 # The password is only ever in its file: the test fails if the log shows it.
 # Wine runs in the environment the test is given, with its prefix in OUT.
 set -euo pipefail
@@ -101,7 +102,12 @@ for exe in "$signed_exe" "$installed/bin/christmas_day.exe"; do
   cmp "$out/stripped.exe" "$unsigned_exe" || fail "$exe less its signature is not the unsigned exe"
   rm "$out/stripped.exe"
 done
-ok "the exe (zip and installed), the installer and the installed uninstaller verify; each exe less its signature is the unsigned build"
+# The signed zip lists the same members as the unsigned one, with the same
+# permissions and times: only the exe's size differs, by its signature.
+members() { cmake -E tar tvf "$1" | awk '{ $5 = ""; print }'; }
+[ "$(members "$signed"/*-win64.zip)" = "$(members "$unsigned"/*-win64.zip)" ] ||
+  fail "the signed zip's members differ from the unsigned one's: $(members "$signed"/*-win64.zip)"
+ok "the exe (zip and installed), the installer and the installed uninstaller verify; each exe less its signature is the unsigned build, with the same permissions and time in the zip"
 
 # The .rpms, against a database of our own; rpmlint reads the same one.
 rpmdb=$out/rpmdb
