@@ -170,6 +170,13 @@ christmas_day_format(web-zip SYSTEM web
   TOOLS strip-nondeterminism=strip-nondeterminism
   SIGN none
   CHECKS page_zip)
+christmas_day_format(source SYSTEM source
+  SCRIPT release/source_archive.cmake
+  FILE "christmas_day-@VERSION@.tar.gz"
+  TOOLS tar=tar gzip=gzip
+  SIGN none
+  CHECKS source)
+
 # The formats of one system, in the order declared.
 function(christmas_day_formats_of system out)
   set(found "")

@@ -65,7 +65,6 @@ foreach(format IN LISTS formats)
   set(path ${CMAKE_BINARY_DIR}/source/${file})
   add_custom_target(dist_${format}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${path}
-      -DSOURCE_DATE_EPOCH=${christmas_day_source_date_epoch}
       -P ${PROJECT_SOURCE_DIR}/packaging/${christmas_day_format_${format}_SCRIPT}
     COMMENT "Making ${file}"
     VERBATIM)

@@ -1,0 +1,40 @@
+cmake_minimum_required(VERSION 3.25)
+# The source archive, christmas_day-<version>.tar.gz: what a clone holds,
+# below one folder of that name, with no build tree and no .git, from which
+# distributions and anyone without git rebuild the release. Its files are
+# the ones git tracks where the source is a clone, and every file but the
+# build tree where it is not (a copy, or an unpacked archive); their times
+# are the release's date, their permissions the usual ones, their owner
+# root, in order of name, so that the archive is the same bytes wherever it
+# is made.
+#   cmake -DSOURCE=<source folder> -DOUT=<archive> -P source_archive.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
+christmas_day_release_date(source_date_epoch release_date)
+find_program(GIT git)
+if(EXISTS ${SOURCE}/.git AND GIT)
+  execute_process(COMMAND ${GIT} -C ${SOURCE} ls-files
+    OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" files "${files}")
+  list(FILTER files EXCLUDE REGEX "^$")
+else()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE}
+    ${SOURCE}/*)
+  list(FILTER files EXCLUDE REGEX "^(build|\\.git)/")
+endif()
+list(SORT files)
+get_filename_component(name ${OUT} NAME)
+string(REGEX REPLACE "\\.tar\\.gz$" "" folder "${name}")
+get_filename_component(out_dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
+list(JOIN files "\n" listing)
+file(WRITE ${OUT}.files "${listing}\n")
+execute_process(
+  COMMAND tar --format=gnu --owner=0 --group=0 --numeric-owner
+    --mode=u=rwX,go=rX --mtime=@${source_date_epoch} --no-recursion
+    --transform "s,^,${folder}/," -C ${SOURCE} -cf - -T ${OUT}.files
+  COMMAND gzip -9 -n
+  OUTPUT_FILE ${OUT}
+  COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUT}.files)
+list(LENGTH files count)
+message(STATUS "${OUT}: ${count} files")
