@@ -131,7 +131,8 @@ christmas_day_platform(windows SYSTEM windows PROCESSOR x86_64
   TOOLS x86_64-w64-mingw32-g++=g++-mingw-w64-x86-64 rsvg-convert=librsvg2-bin
     icotool=icoutils)
 christmas_day_platform(web SYSTEM web PROCESSOR wasm32
-  TOOLCHAIN emscripten.cmake TOOLS em++=emscripten npm=npm)
+  TOOLCHAIN emscripten.cmake
+  TOOLS em++=emscripten npm=npm rsvg-convert=librsvg2-bin)
 
 christmas_day_format(deb SYSTEM linux
   GENERATOR DEB COMPONENT deb SETUP debian/debian.cmake

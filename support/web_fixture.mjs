@@ -1,10 +1,11 @@
 // What the page's test and its benchmark share: a plain static web server of
 // one folder, as any host serves the page (no special headers, nothing
-// outside the folder), and Chromium's arguments.
+// outside the folder), Chromium's arguments, and a paste into the terminal.
 
 import http from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -13,13 +14,24 @@ const types = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
   '.txt': 'text/plain; charset=utf-8',
 };
+// What a web host compresses when the browser accepts it.
+const compressed = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.svg',
+  '.webmanifest', '.txt']);
 
-// Serves `folder` on a free port of 127.0.0.1; gives the server and its
-// origin ("http://127.0.0.1:<port>").
-export async function serveFolder(folder) {
-  const root = path.resolve(folder);
+// Serves `folder` on a free port of 127.0.0.1 (or the given one); with
+// `gzip`, sends what a host compresses gzipped (level 6, the usual default).
+// Gives the server, its origin ("http://127.0.0.1:<port>"), and:
+//   serve(folder)  the same address serves another folder from now on, as a
+//                  host does once a new release is published there;
+//   stop()         the network gone: the server closes, and with it every
+//                  connection a browser keeps;
+//   start()        back on the same address.
+export async function serveFolder(folder, { gzip = false, port = 0 } = {}) {
+  let root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, wanted === '/' ? 'index.html' : wanted);
@@ -29,16 +41,35 @@ export async function serveFolder(folder) {
     }
     readFile(file).then(
       (body) => {
-        response.writeHead(200, {
-          'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-        });
+        const type = path.extname(file);
+        const headers = { 'Content-Type': types[type] ?? 'application/octet-stream' };
+        if (gzip && compressed.has(type)
+            && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+          headers['Content-Encoding'] = 'gzip';
+          headers.Vary = 'Accept-Encoding';
+          response.writeHead(200, headers);
+          response.end(gzipSync(body, { level: 6 }));
+          return;
+        }
+        response.writeHead(200, headers);
         response.end(body);
       },
       () => response.writeHead(404).end(),
     );
   });
-  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+  const listen = (on) => new Promise((listening) => server.listen(on, '127.0.0.1', listening));
+  await listen(port);
+  const bound = server.address().port;
+  return {
+    server,
+    origin: `http://127.0.0.1:${bound}`,
+    serve: (other) => { root = path.resolve(other); },
+    stop: () => new Promise((closed) => {
+      server.close(closed);
+      server.closeAllConnections();
+    }),
+    start: () => listen(bound),
+  };
 }
 
 // Chromium as the tests start it: headless, and asking nothing of the
@@ -46,3 +77,14 @@ export async function serveFolder(folder) {
 export const chromiumArguments = ['--no-sandbox', '--disable-gpu',
   '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
+
+// Text pasted into a page's terminal, as the browser hands a paste to it.
+export function pasteInto(page, text) {
+  return page.$eval('.xterm-helper-textarea', (area, pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    area.dispatchEvent(new ClipboardEvent('paste', {
+      clipboardData: data, bubbles: true, cancelable: true,
+    }));
+  }, text);
+}

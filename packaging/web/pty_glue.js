@@ -1,8 +1,10 @@
 // The program's console in a page: an Emscripten library that hands its
 // standard streams and terminal settings to a pseudo-terminal, xterm-pty's
 // slave side, given as Module.pty. The line discipline there (echo,
-// Backspace, Enter, raw mode) is the terminal's, as on a real one; reading
-// waits without blocking the page, through Asyncify.
+// Backspace, Enter, raw mode, Ctrl-C) is the terminal's, as on a real one;
+// reading waits without blocking the page, through Asyncify. Ctrl-C at a
+// question ends the run, which the page hears of through
+// Module.onInterrupt.
 
 mergeInto(LibraryManager.library, {
   // struct termios in Emscripten's libc: four 32-bit flag words, c_line, then
@@ -32,7 +34,48 @@ mergeInto(LibraryManager.library, {
       });
   },
 
-  fd_read__deps: ['$ptyTermios', '$ptyWhenMainReturns'],
+  // What the glue keeps of a run:
+  //   interrupted  Ctrl-C came at a question: the program ends there, as a
+  //                console program does, and never reads again;
+  //   keys         what Ctrl-C, Ctrl-\ and Ctrl-Z stand for at the pause,
+  //                where they are keys like any other (the terminal turns
+  //                them into signals and drops them);
+  //   waiting      a read asleep until there is input: wakes it;
+  //   turn         when the page last had its turn (drawing, keys): a
+  //                program reading a huge paste lets it have one every
+  //                ptyTurnMs, and never freezes it.
+  $ptyRun: {
+    listening: false,
+    interrupted: false,
+    keys: [],
+    waiting: null,
+    turn: 0,
+  },
+  $ptyTurnMs: 50,
+
+  // The terminal's signals, as a console program meets them.
+  $ptySignal__deps: ['$ptyRun'],
+  $ptySignal: function (name) {
+    const termios = Module['pty'].ioctl('TCGETS');
+    const key = { SIGINT: termios.INTR_V, SIGQUIT: termios.QUIT_V, SIGTSTP: termios.SUSP_V }[name];
+    if (key === undefined || ptyRun.interrupted) {
+      return;
+    }
+    if (!termios.ICANON_P) {
+      ptyRun.keys.push(key);
+      if (ptyRun.waiting) {
+        ptyRun.waiting();
+      }
+    } else if (name !== 'SIGTSTP') {
+      // A page has no job control: at a question Ctrl-Z is dropped.
+      ptyRun.interrupted = true;
+      if (Module['onInterrupt']) {
+        Module['onInterrupt']();
+      }
+    }
+  },
+
+  fd_read__deps: ['$ptyRun', '$ptyTurnMs', '$ptySignal', '$ptyWhenMainReturns'],
   fd_read__sig: 'iiiii',
   // Standard input is the only file the program reads; what the terminal has
   // is copied into the buffers, and when it has nothing the program sleeps
@@ -42,14 +85,22 @@ mergeInto(LibraryManager.library, {
       return {{{ cDefine('EBADF') }}};
     }
     const pty = Module['pty'];
+    if (!ptyRun.listening) {
+      ptyRun.listening = true;
+      ptyRun.turn = performance.now();
+      pty.onSignal(ptySignal);
+    }
     return Asyncify.handleSleep((wakeUp) => {
-      const copy = () => {
-        let wanted = 0;
-        for (let i = 0; i < iovcnt; i++) {
-          wanted += {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+      let wanted = 0;
+      for (let i = 0; i < iovcnt; i++) {
+        wanted += {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+      }
+      const take = () => {
+        if (ptyRun.interrupted) {
+          return;
         }
         // An empty read on a readable terminal is its end of input (Ctrl-D).
-        const bytes = pty.read(wanted);
+        const bytes = ptyRun.keys.length > 0 ? ptyRun.keys.splice(0, wanted) : pty.read(wanted);
         let done = 0;
         for (let i = 0; i < iovcnt && done < bytes.length; i++) {
           const base = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
@@ -61,18 +112,33 @@ mergeInto(LibraryManager.library, {
         {{{ makeSetValue('pnum', 0, 'done', 'i32') }}};
         wakeUp(0);
       };
-      if (pty.readable) {
-        copy();
+      if (ptyRun.keys.length > 0 || pty.readable) {
+        if (performance.now() - ptyRun.turn < ptyTurnMs) {
+          take();
+          return;
+        }
+        ptyWhenMainReturns();
+        setTimeout(() => {
+          ptyRun.turn = performance.now();
+          take();
+        }, 0);
         return;
       }
       // Taken up after the terminal has told every listener: the program
       // goes on from here and may wait again, and a listener added during
       // the telling would be told too, of input already taken.
       ptyWhenMainReturns();
-      const waiting = pty.onReadable(() => {
-        waiting.dispose();
-        queueMicrotask(copy);
+      const readable = pty.onReadable(() => {
+        if (ptyRun.waiting) {
+          ptyRun.waiting();
+        }
       });
+      ptyRun.waiting = () => {
+        ptyRun.waiting = null;
+        readable.dispose();
+        ptyRun.turn = performance.now();
+        queueMicrotask(take);
+      };
     });
   },
 
@@ -96,7 +162,7 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  __syscall_ioctl__deps: ['$ptyTermios'],
+  __syscall_ioctl__deps: ['$ptyTermios', '$ptyRun'],
   __syscall_ioctl__sig: 'iiip',
   // The terminal requests the program makes (isatty, tcgetattr, tcsetattr)
   // on its three standard streams, answered by the pseudo-terminal.
@@ -134,6 +200,7 @@ mergeInto(LibraryManager.library, {
         if (op === {{{ cDefine('TCSETSF') }}}) {
           // TCSAFLUSH: what was typed and not yet read is dropped.
           while (pty.readable && pty.read().length > 0) {}
+          ptyRun.keys.length = 0;
         }
         pty.ioctl('TCSETS', {
           iflag: words[0], oflag: words[1], cflag: words[2], lflag: words[3], cc,

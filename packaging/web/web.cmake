@@ -37,32 +37,76 @@ set_target_properties(christmas_day_page PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${page_dir}
   LINK_DEPENDS ${web_source}/pty_glue.js)
 
-# The rest of the page: ours, the terminal's, the icon, and the licences of
-# all three.
-configure_file(${web_source}/index.html ${page_dir}/index.html @ONLY)
+# The rest of the page: ours, the terminal's (xterm-pty with our fixes,
+# patch_xterm_pty.cmake), the icon, and the licences of all three.
 set(page_files ${page_dir}/terminal.js ${page_dir}/style.css
-  ${page_dir}/christmas_day.svg ${page_dir}/xterm.mjs ${page_dir}/xterm.css
-  ${page_dir}/xterm-pty.mjs ${page_dir}/LICENSE.txt
+  ${page_dir}/manifest.webmanifest ${page_dir}/christmas_day.svg
+  ${page_dir}/xterm.mjs ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
   ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
 set(xterm ${christmas_day_node_modules}/@xterm/xterm)
 set(xterm_pty ${christmas_day_node_modules}/xterm-pty)
 add_custom_command(OUTPUT ${page_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
-    ${web_source}/style.css ${christmas_day_icon_svg} ${page_dir}
+    ${web_source}/style.css ${web_source}/manifest.webmanifest
+    ${christmas_day_icon_svg} ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${xterm}/css/xterm.css
     ${page_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/index.mjs
-    ${page_dir}/xterm-pty.mjs
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
     ${page_dir}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/LICENSE.txt
     ${page_dir}/LICENSE-xterm-pty.txt
   DEPENDS ${web_source}/terminal.js ${web_source}/style.css
-    ${christmas_day_icon_svg} ${christmas_day_node_modules}/.package-lock.json
+    ${web_source}/manifest.webmanifest ${christmas_day_icon_svg}
+    ${christmas_day_node_modules}/.package-lock.json
     ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
-add_custom_target(christmas_day_page_files ALL DEPENDS ${page_files})
+add_custom_command(OUTPUT ${page_dir}/xterm-pty.mjs
+  COMMAND ${CMAKE_COMMAND} -DIN=${xterm_pty}/index.mjs
+    -DOUT=${page_dir}/xterm-pty.mjs
+    -P ${web_source}/patch_xterm_pty.cmake
+  DEPENDS ${web_source}/patch_xterm_pty.cmake
+    ${christmas_day_node_modules}/.package-lock.json
+  VERBATIM)
+list(APPEND page_files ${page_dir}/xterm-pty.mjs)
+
+# The app's icons, drawn from the program's icon as the desktop's are: for
+# the home screen and the launcher (192 and 512 pixels, and one for masks
+# that crop it to a circle or a rounded square, the icon inside the middle
+# 55% on the page's colour, so that no mask cuts it), and Safari's "Add to
+# Home Screen" (180, opaque).
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(page_colour "#1b1b1b")
+set(icon_commands "")
+foreach(size 192 512)
+  list(APPEND icon_commands COMMAND ${RSVG_CONVERT} -w ${size} -h ${size}
+    -o ${page_dir}/icon-${size}.png ${christmas_day_icon_svg})
+endforeach()
+add_custom_command(OUTPUT ${page_dir}/icon-192.png ${page_dir}/icon-512.png
+    ${page_dir}/icon-maskable-512.png ${page_dir}/apple-touch-icon.png
+  ${icon_commands}
+  COMMAND ${RSVG_CONVERT} -w 282 -h 282 --page-width 512 --page-height 512
+    --left 115 --top 115 -b ${page_colour}
+    -o ${page_dir}/icon-maskable-512.png ${christmas_day_icon_svg}
+  COMMAND ${RSVG_CONVERT} -w 160 -h 160 --page-width 180 --page-height 180
+    --left 10 --top 10 -b ${page_colour}
+    -o ${page_dir}/apple-touch-icon.png ${christmas_day_icon_svg}
+  DEPENDS ${christmas_day_icon_svg}
+  VERBATIM)
+list(APPEND page_files ${page_dir}/icon-192.png ${page_dir}/icon-512.png
+  ${page_dir}/icon-maskable-512.png ${page_dir}/apple-touch-icon.png)
+
+# Last, once every other file is there: the page with the version, and the
+# service worker that keeps the whole folder as one release
+# (assemble_page.cmake).
+add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${page_dir} -DSOURCE=${web_source}
+    -DVERSION=${PROJECT_VERSION} -P ${web_source}/assemble_page.cmake
+  DEPENDS ${page_files} christmas_day_page ${web_source}/index.html
+    ${web_source}/service_worker.js ${web_source}/assemble_page.cmake
+  VERBATIM)
+add_custom_target(christmas_day_page_files ALL
+  DEPENDS ${page_dir}/index.html ${page_dir}/service_worker.js)
 
 # The web zip: the page's folder.
 install(DIRECTORY ${page_dir}/ DESTINATION . COMPONENT standalone)
