@@ -128,20 +128,26 @@ ricomincia.addEventListener('click', () => {
 
 esegui();
 
-// Offline after the first visit: the service worker keeps the page. A newer
-// release it has fetched takes over once this page has all of its files
-// (the program compiled), and serves from the next visit on.
+// Offline after the first visit: the service worker keeps the page. It is
+// registered once the page has loaded and the browser is idle, so that its
+// fetching the whole page does not slow the first question. A newer release
+// it has fetched takes over once this page has all of its files (the
+// program compiled), and serves from the next visit on.
+async function registraLavoratore() {
+  const registrazione = await navigator.serviceWorker.register('service_worker.js',
+    { updateViaCache: 'none' });
+  // Each visit looks for a newer release.
+  registrazione.update().catch(() => {});
+  await programma;
+  const subentra = () => registrazione.waiting?.postMessage('subentra');
+  subentra();
+  registrazione.addEventListener('updatefound', () => {
+    registrazione.installing?.addEventListener('statechange', subentra);
+  });
+}
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' })
-    .then(async (registrazione) => {
-      // Each visit looks for a newer release.
-      registrazione.update().catch(() => {});
-      await programma;
-      const subentra = () => registrazione.waiting?.postMessage('subentra');
-      subentra();
-      registrazione.addEventListener('updatefound', () => {
-        registrazione.installing?.addEventListener('statechange', subentra);
-      });
-    })
-    .catch(() => {});
+  window.addEventListener('load', () => {
+    const quandoLibero = window.requestIdleCallback ?? ((fai) => setTimeout(fai, 0));
+    quandoLibero(() => registraLavoratore().catch(() => {}));
+  });
 }
