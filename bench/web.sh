@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The web page's download size and its time to the first question, against
-# a floor page, in headless Chromium (bench/web_bench.mjs).
+# a floor page; its Lighthouse scores, mobile and desktop, beside the floor
+# page's; and how long the page is kept busy at a time while the program
+# works through a paste of 20 000 lines (bench/web_bench.mjs), in headless
+# Chromium. Lighthouse and the browser driver are the benchmark's own npm
+# packages (bench/package.json, pinned in bench/package-lock.json).
 #   bench/web.sh     (ROUNDS=N rounds of LOADS=N loads of each; 7 and 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in em++ node npm chromium; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install emscripten npm chromium)" >&2; exit 2; }
+for tool in em++ node npm chromium rsvg-convert; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install emscripten npm chromium librsvg2-bin)" >&2; exit 2; }
 done
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
@@ -13,6 +17,8 @@ out=build/bench/web
 rm -rf "$out"
 mkdir -p "$out"
 cp -r build/web/page/. bench/web_floor.html bench/web_floor.js "$out"
-# The script runs beside the npm packages the web build installed.
-cp bench/web_bench.mjs support/web_fixture.mjs build/web/npm/
-node build/web/npm/web_bench.mjs "$out" "${ROUNDS:-7}" "${LOADS:-10}"
+npm=build/bench/npm
+mkdir -p "$npm"
+cp bench/package.json bench/package-lock.json bench/web_bench.mjs support/web_fixture.mjs "$npm"
+(cd "$npm" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+node "$npm/web_bench.mjs" "$out" "${ROUNDS:-7}" "${LOADS:-10}"

@@ -1,17 +1,25 @@
-// The web page's two costs to a visitor, in headless Chromium:
+// What the web page costs a visitor, in headless Chromium:
 //   - the bytes downloaded to reach the first question, each file as a
 //     server that gzips sends it (level 6, the usual default);
 //   - the time from opening the page to the first question on the screen,
 //     against the floor (the same terminal writing one line, no WebAssembly),
-//     loaded side by side, each load in a fresh browser context (no cache).
-// Run by bench/web.sh, which builds the page. Goals: 1.5x the floor, 400 KiB.
+//     loaded side by side, each load in a fresh browser context (no cache);
+//   - Lighthouse's scores, mobile and desktop, for the page and the floor,
+//     served gzipped as a web host serves them;
+//   - the longest the page is kept busy at a time (Chromium's long tasks)
+//     while the program works through 20 000 pasted lines, and how long
+//     that takes in all.
+// Run by bench/web.sh, which builds the page. Goals: 1.5x the floor,
+// 400 KiB; accessibility, best practices and SEO 100, mobile and desktop.
 //   node web_bench.mjs <folder with the page and the floor page> [rounds] [loads]
 
 import { gzipSync } from 'node:zlib';
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { chromiumArguments, serveFolder } from './web_fixture.mjs';
+import lighthouse from 'lighthouse';
+import desktopConfig from 'lighthouse/core/config/desktop-config.js';
+import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 
 const [folder, rounds = '7', loads = '10'] = process.argv.slice(2);
 const question = "le prime due cifre dell'anno da voi considerato: ";
@@ -60,6 +68,14 @@ for (const name of new Set(asked)) {
   console.log(`${name.padEnd(22)} ${String(body.length).padStart(8)} B, gzipped ${String(sent).padStart(7)} B`);
 }
 console.log(`downloaded: ${(bytes / 1024).toFixed(1)} KiB gzipped (goal: 400 KiB)`);
+// What the service worker then fetches on its own, to keep the whole page.
+let kept = 0;
+for (const name of await readdir(folder)) {
+  if (!name.startsWith('web_floor')) {
+    kept += gzipSync(await readFile(path.join(folder, name)), { level: 6 }).length;
+  }
+}
+console.log(`kept for offline use by the service worker, fetched after: ${(kept / 1024).toFixed(1)} KiB gzipped`);
 
 const ratios = [];
 for (let round = 1; round <= Number(rounds); round++) {
@@ -75,5 +91,53 @@ for (let round = 1; round <= Number(rounds); round++) {
 }
 console.log(`first question: median ratio to the floor ${median(ratios).toFixed(2)}x `
   + `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}; goal: 1.5x)`);
+
+// Lighthouse, on each page, on a phone and on a computer.
+const gzipped = await serveFolder(folder, { gzip: true });
+const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
+console.log(`\nLighthouse, served gzipped:\n${''.padEnd(22)} ${categories.map((c) => c.padStart(15)).join('')}`);
+for (const [name, file] of [['page', 'index.html'], ['floor', 'web_floor.html']]) {
+  for (const [form, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const tab = await browser.newPage();
+    const { lhr } = await lighthouse(`${gzipped.origin}/${file}`,
+      { output: 'json', logLevel: 'error', onlyCategories: categories }, config, tab);
+    await tab.close();
+    const scores = categories.map((c) => String(Math.round(lhr.categories[c].score * 100)).padStart(15));
+    console.log(`${`${name}, ${form}`.padEnd(22)} ${scores.join('')}   (Lighthouse ${lhr.lighthouseVersion}; `
+      + `${lhr.audits['font-size'].displayValue ?? 'text size not judged'})`);
+    for (const c of categories.slice(1)) {
+      for (const ref of lhr.categories[c].auditRefs) {
+        const audit = lhr.audits[ref.id];
+        if (ref.weight > 0 && audit.score !== null && audit.score < 1) {
+          console.log(`    ${c}: ${audit.id}: ${audit.title}`);
+        }
+      }
+    }
+  }
+}
+await gzipped.stop();
+
+// A paste of 20 000 bad lines and a year, worked through.
+const context = await browser.createBrowserContext();
+const tab = await context.newPage();
+await tab.evaluateOnNewDocument(() => {
+  window.longest = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
+  }).observe({ type: 'longtask', buffered: true });
+});
+await tab.goto(`${origin}/index.html`);
+const shows = (text) => tab.waitForFunction((t) => document.querySelector('.xterm-rows')
+  ?.textContent.replace(/\s/g, ' ').includes(t), { timeout: 300_000, polling: 50 }, text);
+await shows(question.trim());
+await tab.evaluate(() => { window.longest = 0; });
+const started = performance.now();
+await pasteInto(tab, `${'x\n'.repeat(20_000)}20\n25\n`);
+await shows('Premere un tasto');
+const took = performance.now() - started;
+console.log(`\n20 000 pasted lines and a year: answered in ${(took / 1000).toFixed(1)} s; `
+  + `the longest the page was busy at a time: ${(await tab.evaluate(() => window.longest)).toFixed(0)} ms`);
+await context.close();
+
 await browser.close();
 server.close();
