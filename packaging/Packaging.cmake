@@ -89,15 +89,15 @@ endif()
 # What cpack needs to know of each reaches it through the options file, read
 # once per generator.
 set(CPACK_GENERATOR "")
-set(christmas_day_made_formats "")
 set(christmas_day_cpack_formats "")
-christmas_day_formats_of(${christmas_day_system} formats)
+set(formats "")
+if(NOT CHRISTMAS_DAY_SANITIZE)
+  christmas_day_formats_of(${christmas_day_system} formats)
+endif()
 foreach(format IN LISTS formats)
   christmas_day_missing_packages(missing
     ${christmas_day_format_${format}_TOOLS})
-  if(CHRISTMAS_DAY_SANITIZE)
-    continue()
-  elseif(missing)
+  if(missing)
     message(STATUS "No ${format}: it needs apt-get install ${missing}")
     continue()
   endif()
@@ -106,7 +106,6 @@ foreach(format IN LISTS formats)
     include(${CMAKE_CURRENT_LIST_DIR}/${christmas_day_format_${format}_SETUP})
   endif()
   list(APPEND CPACK_GENERATOR ${generator})
-  list(APPEND christmas_day_made_formats ${format})
   # The version is the package's, which a test may set to another.
   christmas_day_format_file(file ${format} "\${CPACK_PACKAGE_VERSION}"
     ${CMAKE_SYSTEM_PROCESSOR})
