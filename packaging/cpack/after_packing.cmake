@@ -14,6 +14,7 @@
 #   - none: the tool that packs it (rpmbuild, makensis) makes the same bytes
 #     from the same files.
 include(${CMAKE_CURRENT_LIST_DIR}/normalise_files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/reproducible_tar.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(CHRISTMAS_DAY_NORMALISE STREQUAL "deb")
     set(tree ${package}.tree)
@@ -49,13 +50,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND tar -xpzf ${package} -C ${unpacked}
       COMMAND_ERROR_IS_FATAL ANY)
     file(GLOB top RELATIVE ${unpacked} ${unpacked}/*)
-    execute_process(
-      COMMAND tar --sort=name --format=gnu --owner=0 --group=0
-        --numeric-owner --mode=u=rwX,go=rX
-        --mtime=@${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} -C ${unpacked} -cf - ${top}
-      COMMAND gzip -9 -n
-      OUTPUT_FILE ${package}
-      COMMAND_ERROR_IS_FATAL ANY)
+    christmas_day_tar_gz(${package} ${unpacked}
+      ${CHRISTMAS_DAY_SOURCE_DATE_EPOCH} --sort=name ${top})
     file(REMOVE_RECURSE ${unpacked})
   elseif(CHRISTMAS_DAY_NORMALISE STREQUAL "zip")
     find_program(STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)

@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # is made.
 #   cmake -DSOURCE=<source folder> -DOUT=<archive> -P source_archive.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/reproducible_tar.cmake)
 christmas_day_release_date(source_date_epoch release_date)
 find_program(GIT git)
 if(EXISTS ${SOURCE}/.git AND GIT)
@@ -28,13 +29,8 @@ get_filename_component(out_dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${out_dir})
 list(JOIN files "\n" listing)
 file(WRITE ${OUT}.files "${listing}\n")
-execute_process(
-  COMMAND tar --format=gnu --owner=0 --group=0 --numeric-owner
-    --mode=u=rwX,go=rX --mtime=@${source_date_epoch} --no-recursion
-    --transform "s,^,${folder}/," -C ${SOURCE} -cf - -T ${OUT}.files
-  COMMAND gzip -9 -n
-  OUTPUT_FILE ${OUT}
-  COMMAND_ERROR_IS_FATAL ANY)
+christmas_day_tar_gz(${OUT} ${SOURCE} ${source_date_epoch} --no-recursion
+  "--transform=s,^,${folder}/," -T ${OUT}.files)
 file(REMOVE ${OUT}.files)
 list(LENGTH files count)
 message(STATUS "${OUT}: ${count} files")
