@@ -109,10 +109,11 @@ foreach(format IN LISTS formats)
   # The version is the package's, which a test may set to another.
   christmas_day_format_file(file ${format} "\${CPACK_PACKAGE_VERSION}"
     ${CMAKE_SYSTEM_PROCESSOR})
-  list(JOIN christmas_day_cpack_name_${generator} " " naming)
+  christmas_day_cpack_file_name(name ${generator} "${file}")
+  list(GET christmas_day_cpack_name_${generator} 0 variable)
   string(APPEND christmas_day_cpack_formats "christmas_day_format(${generator} \
 ${format} ${christmas_day_format_${format}_COMPONENT} \
-${christmas_day_format_${format}_NORMALISE} \"${file}\" ${naming})\n")
+${christmas_day_format_${format}_NORMALISE} ${variable} \"${name}\")\n")
 endforeach()
 
 set(christmas_day_cpack_options ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
