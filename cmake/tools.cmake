@@ -2,7 +2,8 @@
 # release and the tests alike. Included at configure time.
 #
 # christmas_day_missing_programs(<var> <program>=<package>...) sets <var> to
-# the pairs of the programs this machine lacks, as given.
+# the pairs of the programs this machine lacks, as given (a program is a
+# name on the PATH, or an absolute path).
 #
 # christmas_day_missing_packages(<var> <program>=<package>...) sets <var> to
 # the Debian packages that bring what this machine lacks, each named once,
@@ -17,6 +18,13 @@ function(christmas_day_missing_programs out)
   foreach(need IN LISTS ARGN)
     string(REPLACE "=" ";" pair ${need})
     list(GET pair 0 program)
+    if(IS_ABSOLUTE ${program})
+      # Where a package puts it outside the PATH.
+      if(NOT EXISTS ${program})
+        list(APPEND missing ${need})
+      endif()
+      continue()
+    endif()
     find_program(christmas_day_tool_${program} ${program})
     if(NOT christmas_day_tool_${program})
       list(APPEND missing ${need})

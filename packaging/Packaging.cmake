@@ -2,15 +2,18 @@
 #   - `cmake --install`, the .tar.gz, the Windows zip and the Windows
 #     installer: the program as built (self-contained), the README, the
 #     LICENSE and, off Windows, the manual pages and the desktop entry with
-#     its icons and metadata (packaging/desktop.cmake). This is the `standalone`
-#     install component.
-#   - the web zip: the page (packaging/web.cmake), a folder to publish as
-#     it is.
+#     its icons and metadata (packaging/desktop/desktop.cmake). This is the
+#     `standalone` install component.
+#   - the web zip: the page (packaging/web/web.cmake), a folder to publish
+#     as it is.
 #   - the .deb and the .rpm: a separate, dynamically linked and hardened
 #     build of the same source (packaging/distro.cmake), with the files each
 #     distribution's policy asks for. These are the `deb` and `rpm`
 #     components, each installed only into its own package.
-# Included from the top-level CMakeLists after the program target exists.
+# Which of these a tree makes is its platform's system's formats
+# (packaging/formats.cmake; christmas_day_system, set by the top-level
+# CMakeLists). Included from the top-level CMakeLists after the program
+# target exists.
 
 include(GNUInstallDirs)
 
@@ -27,7 +30,8 @@ set(christmas_day_maintainer
 # The values below reach cpack as they are written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME christmas_day)
-set(CPACK_PACKAGE_VENDOR "the christmas_day authors")
+include(${CMAKE_CURRENT_LIST_DIR}/names.cmake)
+set(CPACK_PACKAGE_VENDOR "${christmas_day_vendor}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -48,27 +52,23 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description
 # Every package of every build is made reproducible as it is packed: cpack
 # runs cpack/before_packing.cmake on the files it has installed for it and
 # cpack/after_packing.cmake on the package.
-include(${CMAKE_CURRENT_LIST_DIR}/formats.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack/before_packing.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack/after_packing.cmake)
 
-if(NOT EMSCRIPTEN)
+if(NOT christmas_day_system STREQUAL "web")
   install(TARGETS christmas_day RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT standalone)
 endif()
 
-if(EMSCRIPTEN)
-  set(christmas_day_system web)
+if(christmas_day_system STREQUAL "web")
   # The web page, in a zip of its own.
   include(${CMAKE_CURRENT_LIST_DIR}/web/web.cmake)
-elseif(WIN32)
-  set(christmas_day_system windows)
+elseif(christmas_day_system STREQUAL "windows")
   include(${CMAKE_CURRENT_LIST_DIR}/windows/windows.cmake)
   # What a Windows user unpacks or installs: the exe, the README and the
   # licence.
   install(FILES README.md LICENSE DESTINATION . COMPONENT standalone)
 else()
-  set(christmas_day_system linux)
   # The manual pages, English and Italian, with the version filled in.
   set(christmas_day_man_pages christmas_day.1 it/christmas_day.1)
   foreach(page IN LISTS christmas_day_man_pages)
@@ -84,10 +84,12 @@ else()
   include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 endif()
 
-# This tree's formats, where their tools are (a release needs them all, and
-# says so before it builds anything); an instrumented build packs nothing.
-# What cpack needs to know of each reaches it through the options file, read
-# once per generator.
+# This tree's formats that cpack packs, where their tools are (a release
+# needs them all, and says so before it builds anything); an instrumented
+# build packs nothing. (A format made by a script is made from the tree
+# after cpack, by whatever packs it: the release, the tests.) What cpack
+# needs to know of each reaches it through the options file, read once per
+# generator.
 set(CPACK_GENERATOR "")
 set(christmas_day_cpack_formats "")
 set(formats "")
@@ -95,20 +97,23 @@ if(NOT CHRISTMAS_DAY_SANITIZE)
   christmas_day_formats_of(${christmas_day_system} formats)
 endif()
 foreach(format IN LISTS formats)
+  set(generator ${christmas_day_format_${format}_GENERATOR})
+  if(NOT generator)
+    continue()
+  endif()
   christmas_day_missing_packages(missing
     ${christmas_day_format_${format}_TOOLS})
   if(missing)
     message(STATUS "No ${format}: it needs apt-get install ${missing}")
     continue()
   endif()
-  set(generator ${christmas_day_format_${format}_GENERATOR})
   if(christmas_day_format_${format}_SETUP)
     include(${CMAKE_CURRENT_LIST_DIR}/${christmas_day_format_${format}_SETUP})
   endif()
   list(APPEND CPACK_GENERATOR ${generator})
   # The version is the package's, which a test may set to another.
   christmas_day_format_file(file ${format} "\${CPACK_PACKAGE_VERSION}"
-    ${CMAKE_SYSTEM_PROCESSOR})
+    ${christmas_day_processor})
   christmas_day_cpack_file_name(name ${generator} "${file}")
   list(GET christmas_day_cpack_name_${generator} 0 variable)
   string(APPEND christmas_day_cpack_formats "christmas_day_format(${generator} \

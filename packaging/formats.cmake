@@ -1,31 +1,51 @@
 # The release, declared once: the platforms it is built for and the formats
 # it is published in. Everything that makes, gathers or checks a package
 # reads it from here:
+#   - a build tree knows its platform from here (christmas_day_this_platform,
+#     read by the top-level CMakeLists): its system, processor and program;
 #   - packaging/Packaging.cmake makes the formats of its own build tree, with
 #     cpack's options for each (packaging/cpack/options.cmake.in) and the
 #     step that makes each reproducible (packaging/cpack/after_packing.cmake);
 #   - the release (packaging/release/dist.cmake) builds every platform,
-#     needs every format's and platform's tools, and gathers exactly the
-#     declared files into the release and SHA256SUMS;
-#   - the tests run each format's checks (tests/packages and the folders
-#     that define the checks), and fail to configure if one is not defined.
+#     needs every format's and platform's tools, makes every format and
+#     gathers exactly the declared files and folders into the release, with
+#     SHA256SUMS (packaging/release/gather.cmake);
+#   - the next release's repositories are made from the published ones
+#     (packaging/release/next_repositories.cmake);
+#   - the tests run each format's checks (the folders of tests/ that define
+#     them), and fail to configure if one is not defined.
 # A format this file cannot serve (a generator with no naming rule here, a
-# normalising step that does not exist, no checks) fails at configure time.
-# Included at configure time.
+# normalising step or script that does not exist, a name that another file of
+# the release has, no checks) fails at configure time.
+# Included at configure time (also by the toolchain files, for their
+# platform's facts).
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 
 # christmas_day_platform(<name> SYSTEM <system> PROCESSOR <processor>
-#   [TOOLCHAIN <file in cmake/toolchains>] [TOOLS <program>=<package>...]
-#   [NEEDS <file>=<how to get it>...])
-# A build tree of the release: the system its formats are made for (linux,
-# windows, web), the processor its file names carry, and what the build needs
-# beyond CMake and g++ (programs, and files such as another architecture's
-# runtime).
+#   PROGRAM <file> [TOOLCHAIN <file in cmake/toolchains>] [SYSROOT <folder>]
+#   [LAUNCHER <program>=<package> [<argument>...]]
+#   [TOOLS <program>=<package>...] [NEEDS <file>=<how to get it>...])
+# A build tree of the release:
+#   SYSTEM     the system its formats are made for (linux, windows, web);
+#   PROCESSOR  the processor its file names carry;
+#   PROGRAM    the program's file in its tree;
+#   TOOLCHAIN  how it is built, where not natively;
+#   SYSROOT    where the cross compiler finds the platform's libraries, and
+#              the platform's programs theirs when they run here;
+#   LAUNCHER   what runs its programs on this machine, where they do not run
+#              by themselves (@SYSROOT@ is its SYSROOT);
+#   TOOLS, NEEDS  what the build needs beyond CMake and g++ (programs, and
+#              files such as another architecture's runtime).
 set(christmas_day_platforms "")
 function(christmas_day_platform name)
-  cmake_parse_arguments(P "" "SYSTEM;PROCESSOR;TOOLCHAIN" "TOOLS;NEEDS" ${ARGN})
-  foreach(key SYSTEM PROCESSOR TOOLCHAIN TOOLS NEEDS)
+  cmake_parse_arguments(P "" "SYSTEM;PROCESSOR;PROGRAM;TOOLCHAIN;SYSROOT"
+    "LAUNCHER;TOOLS;NEEDS" ${ARGN})
+  if(NOT P_SYSTEM OR NOT P_PROCESSOR OR NOT P_PROGRAM)
+    message(FATAL_ERROR "packaging/formats.cmake: the platform ${name} needs "
+      "a SYSTEM, a PROCESSOR and a PROGRAM")
+  endif()
+  foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN SYSROOT LAUNCHER TOOLS NEEDS)
     set(christmas_day_platform_${name}_${key} "${P_${key}}" PARENT_SCOPE)
   endforeach()
   set(christmas_day_platforms ${christmas_day_platforms} ${name} PARENT_SCOPE)
@@ -33,34 +53,56 @@ endfunction()
 
 # christmas_day_format(<name> SYSTEM <system> (GENERATOR <cpack generator>
 #   COMPONENT <install component> [SETUP <file>] | SCRIPT <file>)
-#   FILE <file name> [NORMALISE <step>] SIGN <how>
+#   [FROM <format>...] FILE <name> [NORMALISE <step>] SIGN <how> [CUMULATIVE]
 #   [TOOLS <program>=<package>...] CHECKS <check>...)
-# A file of the release:
-#   SYSTEM     the platforms whose trees make it (linux, windows, web), or
-#              `source` for the one made from the source itself;
+# A file or folder of the release:
+#   SYSTEM     the platforms whose trees make it (linux, windows, web);
+#              `source` for what is made from the source itself; `release`
+#              for what is made from other formats' files, once the release
+#              has them all, signed;
 #   GENERATOR  the cpack generator that packs it, from the install COMPONENT;
 #              SETUP, a file of packaging/ included at configure time where
 #              the format is made (its install rules and cpack settings);
-#   SCRIPT     or the `cmake -P` script of packaging/ that makes it;
+#   SCRIPT     or the `cmake -P` script of packaging/ that makes it, as
+#                cmake -DOUT=<its file or folder> -DVERSION=<version>
+#                  -DDOWNLOAD_URL=<the release's address> -DSOURCE=<source>
+#                  -DHOMEPAGE=<the project's site>
+#                  [-DTREE=<the platform's build tree>]
+#                  [-DFILES=<the release's files it is made from>]
+#                  [-DUNSIGNED=ON] -P <script>
+#              (TREE for a platform's format, after cpack has packed the
+#              tree's; FILES for a release's, in the order of FROM, then of
+#              the platforms; UNSIGNED where its SIGN is index and the
+#              release is made without the OpenPGP key);
+#   FROM       for the release's own formats: the formats it is made from;
 #   FILE       its name: @VERSION@, @PROCESSOR@ and @DEB_ARCH@ (Debian's
-#              name for the processor) are filled in;
+#              name for the processor) are filled in; no two files or
+#              folders of the release have the same name;
 #   NORMALISE  for a generator, how its bytes are made the same on every
 #              machine after cpack (packaging/cpack/after_packing.cmake):
 #              deb, tar, zip, or none where the tool that packs it is
 #              reproducible as it stands (a SCRIPT makes its file so itself);
 #   SIGN       what a signed release signs in it (release/gather.cmake):
-#              none (SHA256SUMS, which is signed, covers it), rpm (rpm's own
-#              signature), authenticode-contents (packed again with its
-#              Windows programs signed), authenticode (that, and the file
-#              itself, a Windows program, signed);
+#              none (SHA256SUMS, which is signed, covers it, or it is a
+#              folder with nothing to sign), rpm (rpm's own signature),
+#              authenticode-contents (packed again with its Windows programs
+#              signed), authenticode (that, and the file itself, a Windows
+#              program, signed), index (a repository, whose indexes its
+#              script signs with the OpenPGP key: without that key it is not
+#              in the release, and its unsigned indexes are left in the
+#              release's build tree);
+#   CUMULATIVE a folder published at one address from release to release:
+#              the next release's is made from the one published and the
+#              next release's own (packaging/release/next_repositories.cmake);
 #   TOOLS      the programs that make it, beyond its platform's;
 #   CHECKS     the tests' checks of it (see tests/packages/CMakeLists.txt).
 set(christmas_day_formats "")
 set(christmas_day_normalise_steps deb tar zip none)
-set(christmas_day_signatures none rpm authenticode-contents authenticode)
+set(christmas_day_signatures none rpm authenticode-contents authenticode index)
 function(christmas_day_format name)
-  cmake_parse_arguments(F "" "SYSTEM;GENERATOR;COMPONENT;SETUP;SCRIPT;FILE;NORMALISE;SIGN"
-    "TOOLS;CHECKS" ${ARGN})
+  cmake_parse_arguments(F "CUMULATIVE"
+    "SYSTEM;GENERATOR;COMPONENT;SETUP;SCRIPT;FILE;NORMALISE;SIGN"
+    "FROM;TOOLS;CHECKS" ${ARGN})
   set(where "packaging/formats.cmake: the format ${name}")
   if(NOT F_SYSTEM OR NOT F_FILE OR NOT F_CHECKS)
     message(FATAL_ERROR "${where} needs a SYSTEM, a FILE and CHECKS")
@@ -68,6 +110,24 @@ function(christmas_day_format name)
   if(NOT F_SIGN IN_LIST christmas_day_signatures)
     message(FATAL_ERROR "${where}: SIGN is one of "
       "${christmas_day_signatures}, not '${F_SIGN}'")
+  endif()
+  if(F_SYSTEM STREQUAL "release" AND (NOT F_SCRIPT OR NOT F_FROM))
+    message(FATAL_ERROR "${where} is made by a SCRIPT, FROM other formats")
+  elseif(F_FROM AND NOT F_SYSTEM STREQUAL "release")
+    message(FATAL_ERROR "${where}: only the release's own formats are made "
+      "FROM others")
+  endif()
+  foreach(from IN LISTS F_FROM)
+    if(NOT from IN_LIST christmas_day_formats)
+      message(FATAL_ERROR "${where} is made from ${from}, which is no "
+        "format declared before it")
+    endif()
+  endforeach()
+  if(F_SIGN STREQUAL "index" AND NOT F_SCRIPT)
+    message(FATAL_ERROR "${where}: only a SCRIPT signs indexes")
+  endif()
+  if(F_SCRIPT AND NOT EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${F_SCRIPT})
+    message(FATAL_ERROR "${where}: no script packaging/${F_SCRIPT}")
   endif()
   if(F_GENERATOR)
     if(NOT F_NORMALISE IN_LIST christmas_day_normalise_steps)
@@ -94,8 +154,8 @@ function(christmas_day_format name)
         "${F_GENERATOR} on ${F_SYSTEM}")
     endif()
   endforeach()
-  foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FILE NORMALISE SIGN TOOLS
-      CHECKS)
+  foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FROM FILE NORMALISE SIGN
+      CUMULATIVE TOOLS CHECKS)
     set(christmas_day_format_${name}_${key} "${F_${key}}" PARENT_SCOPE)
   endforeach()
   set(christmas_day_formats ${christmas_day_formats} ${name} PARENT_SCOPE)
@@ -137,20 +197,31 @@ set(christmas_day_deb_arch_x86_64 amd64)
 set(christmas_day_deb_arch_aarch64 arm64)
 set(christmas_day_rpm_release 1)
 
-christmas_day_platform(native SYSTEM linux PROCESSOR ${CMAKE_HOST_SYSTEM_PROCESSOR}
+# This machine's processor, also where CMake has not told it (a script, a
+# toolchain file).
+cmake_host_system_information(RESULT christmas_day_host_processor
+  QUERY OS_PLATFORM)
+christmas_day_platform(native SYSTEM linux PROCESSOR ${christmas_day_host_processor}
+  PROGRAM christmas_day
   TOOLS rsvg-convert=librsvg2-bin)
 christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
-  TOOLCHAIN aarch64-linux-gnu.cmake
+  PROGRAM christmas_day TOOLCHAIN aarch64-linux-gnu.cmake
+  # Debian's cross toolchain's; its C and C++ runtime for qemu-user.
+  SYSROOT /usr/aarch64-linux-gnu
+  LAUNCHER qemu-aarch64=qemu-user -L @SYSROOT@
   TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
   # The arm64 .deb's dependencies are read from Debian's arm64 runtime.
   NEEDS "/usr/lib/aarch64-linux-gnu/libstdc++.so.6=dpkg --add-architecture \
 arm64 && apt-get update && apt-get install libstdc++6:arm64")
 christmas_day_platform(windows SYSTEM windows PROCESSOR x86_64
-  TOOLCHAIN mingw-w64-x86_64.cmake
+  PROGRAM christmas_day.exe TOOLCHAIN mingw-w64-x86_64.cmake
+  # Debian's Wine keeps it beside its server, outside the PATH.
+  LAUNCHER /usr/lib/wine/wine64=wine64
   TOOLS x86_64-w64-mingw32-g++=g++-mingw-w64-x86-64 rsvg-convert=librsvg2-bin
     icotool=icoutils)
 christmas_day_platform(web SYSTEM web PROCESSOR wasm32
-  TOOLCHAIN emscripten.cmake
+  PROGRAM christmas_day.js TOOLCHAIN emscripten.cmake
+  LAUNCHER node=nodejs
   TOOLS em++=emscripten npm=npm rsvg-convert=librsvg2-bin)
 
 christmas_day_format(deb SYSTEM linux
@@ -196,6 +267,105 @@ christmas_day_format(source SYSTEM source
   TOOLS tar=tar gzip=gzip
   SIGN none
   CHECKS source)
+# Files of their own, so that package managers' manifests can give their
+# addresses.
+christmas_day_format(licence SYSTEM source
+  SCRIPT release/licence.cmake
+  FILE "LICENSE"
+  SIGN none
+  CHECKS licence)
+christmas_day_format(release-notes SYSTEM source
+  SCRIPT release/release_notes.cmake
+  FILE "christmas_day-@VERSION@-notes.txt"
+  TOOLS dpkg-parsechangelog=dpkg-dev
+  SIGN none
+  CHECKS notes)
+# The package managers' repositories, which a user adds once and then
+# updates from with the rest of the system.
+christmas_day_format(apt-repository SYSTEM release
+  SCRIPT apt/apt_repository.cmake FROM deb
+  FILE "apt" SIGN index CUMULATIVE
+  TOOLS apt-ftparchive=apt-utils dpkg-deb=dpkg gpg=gnupg gpgv=gpgv sqv=sqv
+    gzip=gzip xz=xz-utils
+  CHECKS apt)
+christmas_day_format(dnf-repository SYSTEM release
+  SCRIPT dnf/dnf_repository.cmake FROM rpm
+  FILE "dnf" SIGN index CUMULATIVE
+  TOOLS createrepo_c=createrepo-c gpg=gnupg sqv=sqv
+  CHECKS dnf)
+# Windows' package managers' manifests: winget's, proposed to its community
+# repository at each release; Scoop's, published at one address.
+christmas_day_format(winget-manifests SYSTEM release
+  SCRIPT winget/winget_manifests.cmake FROM windows-installer windows-zip
+  FILE "winget" SIGN none
+  CHECKS winget)
+christmas_day_format(scoop-manifest SYSTEM release
+  SCRIPT scoop/scoop_manifest.cmake FROM windows-zip
+  FILE "scoop" SIGN none
+  CHECKS scoop)
+
+# The platform a build tree is for: the one named when it is configured
+# (CHRISTMAS_DAY_PLATFORM), else the one whose toolchain it is built with,
+# else the native one (also for a toolchain that is no platform of the
+# release, such as the tests' libc++ build).
+function(christmas_day_this_platform out)
+  set(platform native)
+  if(CHRISTMAS_DAY_PLATFORM)
+    set(platform ${CHRISTMAS_DAY_PLATFORM})
+  elseif(CMAKE_TOOLCHAIN_FILE)
+    get_filename_component(toolchain ${CMAKE_TOOLCHAIN_FILE} NAME)
+    foreach(candidate IN LISTS christmas_day_platforms)
+      if(christmas_day_platform_${candidate}_TOOLCHAIN STREQUAL toolchain)
+        set(platform ${candidate})
+      endif()
+    endforeach()
+  endif()
+  if(NOT platform IN_LIST christmas_day_platforms)
+    message(FATAL_ERROR "no platform ${platform} in packaging/formats.cmake")
+  endif()
+  set(${out} ${platform} PARENT_SCOPE)
+endfunction()
+
+# The platforms whose trees make a system's formats.
+function(christmas_day_platforms_of system out)
+  set(found "")
+  foreach(platform IN LISTS christmas_day_platforms)
+    if(christmas_day_platform_${platform}_SYSTEM STREQUAL system)
+      list(APPEND found ${platform})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# What runs a platform's programs on this machine, found: nothing where they
+# run by themselves; empty where the launcher is not installed.
+function(christmas_day_platform_launcher out platform)
+  set(launcher ${christmas_day_platform_${platform}_LAUNCHER})
+  if(NOT launcher)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  list(POP_FRONT launcher need)
+  list(TRANSFORM launcher REPLACE "@SYSROOT@"
+    "${christmas_day_platform_${platform}_SYSROOT}")
+  christmas_day_missing_programs(missing ${need})
+  string(REGEX REPLACE "=.*" "" program "${need}")
+  if(missing)
+    set(${out} "" PARENT_SCOPE)
+  elseif(IS_ABSOLUTE ${program})
+    set(${out} ${program} ${launcher} PARENT_SCOPE)
+  else()
+    set(${out} ${christmas_day_tool_${program}} ${launcher} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Where the release is published, unless its maker sets another address
+# (CHRISTMAS_DAY_DOWNLOAD_URL): the project's site. Each release's files are
+# under <address>/<version>/, and its cumulative folders (the repositories)
+# under <address>/<folder>/.
+function(christmas_day_download_url_default out)
+  set(${out} "${PROJECT_HOMEPAGE_URL}/download" PARENT_SCOPE)
+endfunction()
 
 # The formats of one system, in the order declared.
 function(christmas_day_formats_of system out)
@@ -257,3 +427,27 @@ function(christmas_day_platform_files_missing out platform)
   endforeach()
   set(${out} "${lacking}" PARENT_SCOPE)
 endfunction()
+
+# Every file and folder of the release has a name of its own: the release
+# gathers them in one folder.
+block()
+  set(names "")
+  foreach(format IN LISTS christmas_day_formats)
+    set(system ${christmas_day_format_${format}_SYSTEM})
+    christmas_day_platforms_of(${system} platforms)
+    if(NOT platforms)
+      set(platforms "-")
+    endif()
+    foreach(platform IN LISTS platforms)
+      christmas_day_format_file(name ${format} "@VERSION@"
+        "${christmas_day_platform_${platform}_PROCESSOR}")
+      if(name IN_LIST names OR name STREQUAL "SHA256SUMS"
+          OR name STREQUAL "SHA256SUMS.asc")
+        message(FATAL_ERROR "packaging/formats.cmake: the release would have "
+          "two files or folders named ${name} (the format ${format} on "
+          "${platform})")
+      endif()
+      list(APPEND names ${name})
+    endforeach()
+  endforeach()
+endblock()

@@ -63,8 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(CMAKE_CROSSCOMPILING)
   # cpack would ask dpkg, which names this machine's architecture.
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-    ${christmas_day_deb_arch_${CMAKE_SYSTEM_PROCESSOR}})
+    ${christmas_day_deb_arch_${christmas_day_processor}})
   if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(FATAL_ERROR "no Debian architecture for ${CMAKE_SYSTEM_PROCESSOR}")
+    message(FATAL_ERROR "no Debian architecture for ${christmas_day_processor}")
   endif()
 endif()

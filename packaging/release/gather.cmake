@@ -1,24 +1,33 @@
 cmake_minimum_required(VERSION 3.25)
 # Gathers the release's files in one folder, with SHA256SUMS beside them in
 # sha256sum's format, so that `sha256sum -c SHA256SUMS` checks them. Which
-# files, and how each is signed, is what packaging/formats.cmake declares,
-# as dist.cmake lists it: a declared file missing, or a file no format
-# declares in a folder cpack packed into, stops the release.
+# files, under which names, and how each is signed, is what
+# packaging/formats.cmake declares, as dist.cmake lists it: a declared file
+# missing, or a file no format declares in a folder cpack packed into, stops
+# the release.
 # Where the maintainers give their keys (signing.cmake), the release is
 # signed on the way, after it is made: the Windows programs are packed again
 # with Authenticode signatures on the exe, the uninstaller and the
-# installer; the .rpms get rpm's own signature; and SHA256SUMS, made last,
+# installer; the .rpms get rpm's own signature. Then the formats made from
+# the gathered files are made, each by its script: a repository, whose
+# indexes are signed with the OpenPGP key, only where that key is given
+# (else its unsigned indexes are left in UNSIGNED_DIR, not in the release).
+# Last, SHA256SUMS, of the files (the folders carry their own signatures),
 # gets a detached OpenPGP signature, SHA256SUMS.asc.
-#   cmake -DOUT=<folder> -DFILES=<dist's list> -DHOMEPAGE=<the project's URL>
+#   cmake -DOUT=<folder> -DFILES=<dist's list> -DUNSIGNED_DIR=<folder>
+#     -DHOMEPAGE=<the project's site> -DVERSION=<version>
+#     -DDOWNLOAD_URL=<the release's address> -DSOURCE=<source>
 #     -P gather.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
 christmas_day_authenticode_given(authenticode)
 christmas_day_openpgp_given(openpgp)
 
-# christmas_day_release_file(<path> <how it is signed> [<its build tree>])
+# christmas_day_release_file(<path> <name in the release> <how it is signed>
+#   [<its build tree>])
 set(files "")
-macro(christmas_day_release_file path sign)
+macro(christmas_day_release_file path name sign)
   list(APPEND files ${path})
+  set(name_${path} ${name})
   set(sign_${path} ${sign})
   set(tree_${path} "${ARGN}")
 endmacro()
@@ -27,11 +36,22 @@ set(folders "")
 macro(christmas_day_release_folder folder)
   list(APPEND folders ${folder})
 endmacro()
+# christmas_day_release_made(<name> <script> <how it is signed>
+#   <names of the files it is made from>...)
+set(made "")
+macro(christmas_day_release_made name script sign)
+  list(APPEND made ${name})
+  set(script_${name} ${script})
+  set(sign_${name} ${sign})
+  set(from_${name} ${ARGN})
+endmacro()
 include(${FILES})
 
 foreach(folder IN LISTS folders)
-  file(GLOB made LIST_DIRECTORIES false ${folder}/*)
-  foreach(path IN LISTS made)
+  file(GLOB packed LIST_DIRECTORIES true ${folder}/*)
+  # (cpack's own working folder aside)
+  list(FILTER packed EXCLUDE REGEX "/_CPack_Packages$")
+  foreach(path IN LISTS packed)
     if(NOT path IN_LIST files)
       message(FATAL_ERROR "${path} is no format of packaging/formats.cmake")
     endif()
@@ -45,9 +65,13 @@ foreach(path IN LISTS files)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "the release lacks ${path}")
   endif()
-  get_filename_component(name ${path} NAME)
-  file(COPY_FILE ${path} ${OUT}/${name})
-  list(APPEND names ${name})
+  set(name ${name_${path}})
+  if(IS_DIRECTORY ${path})
+    file(COPY ${path}/ DESTINATION ${OUT}/${name})
+  else()
+    file(COPY_FILE ${path} ${OUT}/${name})
+    list(APPEND names ${name})
+  endif()
 endforeach()
 list(SORT names)
 
@@ -75,22 +99,52 @@ if(authenticode)
       endif()
       list(APPEND repacked ${signed_dir})
     endif()
-    get_filename_component(name ${path} NAME)
+    set(name ${name_${path}})
+    get_filename_component(packed ${path} NAME)
     if(sign_${path} STREQUAL "authenticode")
-      christmas_day_sign_pe(${signed_dir}/${name})
+      christmas_day_sign_pe(${signed_dir}/${packed})
     endif()
-    file(COPY_FILE ${signed_dir}/${name} ${OUT}/${name})
+    file(COPY_FILE ${signed_dir}/${packed} ${OUT}/${name})
   endforeach()
   list(APPEND signed "the Windows exe, uninstaller and installer (Authenticode)")
 endif()
 if(openpgp)
   foreach(path IN LISTS files)
     if(sign_${path} STREQUAL "rpm")
-      get_filename_component(name ${path} NAME)
-      christmas_day_sign_rpm(${OUT}/${name})
+      christmas_day_sign_rpm(${OUT}/${name_${path}})
     endif()
   endforeach()
   list(APPEND signed "the .rpms (rpm's own signature)")
+endif()
+
+# What is made from the gathered files, each in turn (one may be made from
+# another).
+set(unsigned_indexes "")
+foreach(name IN LISTS made)
+  set(from ${from_${name}})
+  list(TRANSFORM from PREPEND ${OUT}/)
+  set(where ${OUT}/${name})
+  set(unsigned "")
+  if(sign_${name} STREQUAL "index" AND NOT openpgp)
+    set(where ${UNSIGNED_DIR}/${name})
+    set(unsigned -DUNSIGNED=ON)
+    list(APPEND unsigned_indexes ${name})
+  endif()
+  file(REMOVE_RECURSE ${where})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DVERSION=${VERSION} -DHOMEPAGE=${HOMEPAGE}
+      -DDOWNLOAD_URL=${DOWNLOAD_URL} -DSOURCE=${SOURCE} "-DFILES=${from}"
+      -DOUT=${where} ${unsigned} -P ${script_${name}}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name} could not be made:\n${log}")
+  endif()
+  string(REGEX REPLACE "^-- " "" log "${log}")
+  string(STRIP "${log}" log)
+  message(STATUS "${log}")
+endforeach()
+if(openpgp AND made)
+  list(APPEND signed "the repositories' indexes (OpenPGP)")
 endif()
 
 set(sums "")
@@ -113,4 +167,11 @@ if(signed)
 else()
   message(STATUS "The release is unsigned: no CHRISTMAS_DAY_SIGNING_GPG_KEY "
     "or CHRISTMAS_DAY_SIGNING_P12 was given (see docs/releasing.md).")
+endif()
+if(unsigned_indexes)
+  list(JOIN unsigned_indexes ", " unsigned_indexes)
+  message(STATUS "No repository in the release (${unsigned_indexes}): apt "
+    "and dnf refuse an unsigned one, and it needs "
+    "CHRISTMAS_DAY_SIGNING_GPG_KEY. Its unsigned indexes are in "
+    "${UNSIGNED_DIR}.")
 endif()

@@ -75,5 +75,5 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${christmas_day_maintainer}
 %define clamp_mtime_to_source_date_epoch 1")
 if(CMAKE_CROSSCOMPILING)
   # cpack would ask this machine.
-  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${christmas_day_processor})
 endif()

@@ -18,14 +18,15 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # installs over an older one (which is uninstalled first) and Settings > Apps
 # shows one entry.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY christmas_day)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY christmas_day)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${christmas_day_windows_key})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(uninstall_key
   "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 
-# The name a user looks for, in the Start menu and in Settings > Apps.
-set(shortcut_name "Giorno di Natale")
-set(CPACK_NSIS_DISPLAY_NAME "${shortcut_name} (christmas_day)")
+# The name a user looks for, in the Start menu and in Settings > Apps
+# (packaging/names.cmake, which winget's manifest reads too).
+set(shortcut_name "${christmas_day_shortcut_name}")
+set(CPACK_NSIS_DISPLAY_NAME "${christmas_day_windows_entry}")
 set(CPACK_NSIS_PACKAGE_NAME "${CPACK_NSIS_DISPLAY_NAME}")
 set(CPACK_PACKAGE_EXECUTABLES christmas_day "${shortcut_name}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\christmas_day.exe")
@@ -64,7 +65,7 @@ set(CPACK_PACKAGE_ICON ${header})
 # steps CPack's install and uninstall sections run.
 set(file_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 christmas_day_format_file(installer_file windows-installer ${PROJECT_VERSION}
-  ${CMAKE_SYSTEM_PROCESSOR})
+  ${christmas_day_processor})
 set(pe_timestamp ${CMAKE_CURRENT_LIST_DIR}/pe_timestamp.sh)
 set(installer_script ${CMAKE_BINARY_DIR}/installer/christmas_day.nsh)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsh.in ${installer_script}

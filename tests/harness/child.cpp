@@ -131,6 +131,14 @@ std::vector<int> numbers(const std::string& text) {
   return r;
 }
 
+// "qemu-aarch64 -L /usr/aarch64-linux-gnu" as its words.
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> r;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) r.push_back(word);
+  return r;
+}
+
 std::vector<int> range(int first, int last) {
   std::vector<int> r;
   for (int n = first; n <= last; ++n) r.push_back(n);
@@ -148,7 +156,7 @@ const Target& target() {
     std::ifstream in(file);
     if (!in) throw std::runtime_error(std::string("cannot read ") + file);
     std::string program;
-    std::string launcher;
+    std::vector<std::string> launcher;
     Target r;
     for (std::string line; std::getline(in, line);) {
       const std::size_t eq = line.find('=');
@@ -158,7 +166,7 @@ const Target& target() {
       if (key == "PROGRAM") {
         program = value;
       } else if (key == "LAUNCHER") {
-        launcher = value;
+        launcher = words(value);
       } else if (key == "PLATFORM") {
         r.windows = value == "windows";
         r.sigpipe_ignored = r.sigpipe_ignored || r.windows;
@@ -178,6 +186,8 @@ const Target& target() {
         r.streams_per_shard = std::stoi(value);
       } else if (key == "STRACE") {
         r.strace = value;
+      } else if (key == "RUNS") {
+        r.runs = words(value);
       } else {
         setenv(key.c_str(), value.c_str(), 1);
       }
@@ -185,7 +195,7 @@ const Target& target() {
     if (program.empty()) throw std::runtime_error("no PROGRAM in target");
     if (r.centuries.empty()) r.centuries = range(1, 99);
     if (r.shards.empty()) r.shards = range(0, 3);
-    if (!launcher.empty()) r.argv.push_back(launcher);
+    r.argv = launcher;
     r.argv.push_back(program);
     return r;
   }();
@@ -324,6 +334,50 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   o.peak_rss_kib = usage.ru_maxrss;
   return o;
+}
+
+std::vector<Outcome> run_each(const std::vector<std::string>& inputs) {
+  std::vector<Outcome> outcomes;
+  const Target& t = target();
+  if (t.runs.empty()) {
+    for (const std::string& input : inputs) outcomes.push_back(run(input));
+    return outcomes;
+  }
+  std::vector<Piece> framed;
+  for (const std::string& input : inputs) {
+    framed.push_back({std::to_string(input.size()) + "\n" + input});
+  }
+  RunOptions options;
+  options.program = t.runs.front();
+  options.arguments.assign(t.runs.begin() + 1, t.runs.end());
+  const Outcome all = run(framed, options);
+  if (all.hung || !all.exited || all.code != 0) {
+    throw std::runtime_error("the runner " + t.runs.front() +
+                             " failed: " + all.err);
+  }
+  // Each run's "<how> <status> <out length> <err length>\n", then its bytes.
+  std::istringstream replies(all.out);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    std::string how;
+    Outcome o;
+    std::size_t out_length = 0;
+    std::size_t err_length = 0;
+    replies >> how >> o.code >> out_length >> err_length;
+    if (!replies || replies.get() != '\n') {
+      throw std::runtime_error("the runner " + t.runs.front() +
+                               " gave no outcome for run " + std::to_string(i) +
+                               ": " + all.err);
+    }
+    o.out.resize(out_length);
+    o.err.resize(err_length);
+    replies.read(o.out.data(), static_cast<std::streamsize>(out_length));
+    replies.read(o.err.data(), static_cast<std::streamsize>(err_length));
+    o.exited = how == "exit";
+    if (how == "abort") o.code = SIGABRT;
+    o.hung = how != "exit" && how != "abort";
+    outcomes.push_back(std::move(o));
+  }
+  return outcomes;
 }
 
 Child::Child(Mode mode, ChildOptions options) : mode_(mode) {

@@ -17,7 +17,8 @@ namespace testing_support {
 // CHRISTMAS_DAY_TARGET, the path of a file of KEY=VALUE lines (so the same
 // tests can run against any build of the program):
 //   PROGRAM   path of the program (required)
-//   LAUNCHER  optional program to start it with (e.g. wine)
+//   LAUNCHER  optional program to start it with (e.g. wine), and that
+//             program's own arguments, separated by blanks
 //   PLATFORM  "posix" (default) or "windows": which pause to expect and which
 //             line ends the console writes
 //   SANITIZED "yes" when the program is built with sanitizers (its memory
@@ -37,6 +38,10 @@ namespace testing_support {
 //   STRACE    strace, where the program's own system calls can be traced
 //             (it runs with no launcher, and strace is installed); the
 //             pause's race test runs only there
+//   RUNS      where the launcher can make many runs in one process of its
+//             own, each a fresh instance of the program (Node.js): what it
+//             starts for that, and its arguments, separated by blanks (see
+//             run_each)
 // Any other line is set in the environment the program runs in. The test
 // programs read it before they list their tests, so what a platform runs is
 // decided here and nowhere else.
@@ -51,6 +56,7 @@ struct Target {
   std::vector<int> shards;
   int streams_per_shard = 500;
   std::string strace;
+  std::vector<std::string> runs;  // RUNS: the runner and its arguments
 };
 const Target& target();
 
@@ -93,6 +99,13 @@ struct Piece {
   std::size_t times = 1;
 };
 Outcome run(const std::vector<Piece>& pieces, RunOptions options = {});
+
+// Runs the program once for each input, as run(input) does, and gives their
+// outcomes in order. Where the target names a runner (RUNS), one process of
+// it makes them all, each run a fresh instance of the program: the same
+// outcomes, without starting the launcher for each (their peak memory is
+// not measured).
+std::vector<Outcome> run_each(const std::vector<std::string>& inputs);
 
 // How a conversing child is started, beyond its standard streams.
 struct ChildOptions {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "child.hpp"
 #include "model.hpp"
@@ -17,11 +18,16 @@ class Century : public ::testing::TestWithParam<int> {};
 
 TEST_P(Century, EveryYearNamesItsChristmasWeekday) {
   const int first = GetParam();
+  std::vector<std::string> inputs;
+  for (int last = 0; last <= 99; ++last) {
+    inputs.push_back(std::to_string(first) + "\n" + std::to_string(last) +
+                     "\n");
+  }
+  const std::vector<testing_support::Outcome> outcomes =
+      testing_support::run_each(inputs);
   for (int last = 0; last <= 99; ++last) {
     const int year = 100 * first + last;
-    const std::string input =
-        std::to_string(first) + "\n" + std::to_string(last) + "\n";
-    const testing_support::Outcome o = testing_support::run(input);
+    const testing_support::Outcome& o = outcomes.at(last);
     const std::string expected =
         std::string(t::intro) + std::string(t::first_prompt) +
         std::string(t::last_prompt) +

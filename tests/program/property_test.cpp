@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "child.hpp"
 #include "model.hpp"
@@ -143,13 +144,19 @@ TEST_P(RandomStreams, EndAndAnswerAsTheModelSays) {
   std::cout << "seed " << seed << " (set CHRISTMAS_DAY_SEED=" << base_seed()
             << " to repeat), " << target().streams_per_shard << " streams\n";
   StreamMaker maker(seed);
+  std::vector<std::string> inputs;
+  for (int i = 0; i < target().streams_per_shard; ++i) {
+    inputs.push_back(maker.make());
+  }
+  const std::vector<testing_support::Outcome> outcomes =
+      testing_support::run_each(inputs);
   int results = 0;
   int quits = 0;
   int ended = 0;
-  for (int i = 0; i < target().streams_per_shard; ++i) {
-    const std::string input = maker.make();
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string& input = inputs[i];
     const model::Expected e = model::dialogue(input);
-    const testing_support::Outcome o = testing_support::run(input);
+    const testing_support::Outcome& o = outcomes.at(i);
     const std::string out = console_text(o.out);
     SCOPED_TRACE("stream " + std::to_string(i) + ": " + c_literal(input));
 

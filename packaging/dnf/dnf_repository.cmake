@@ -1,0 +1,110 @@
+cmake_minimum_required(VERSION 3.25)
+# The dnf repository: a folder that any web server serves as it is, from
+# which dnf (Fedora and its kin) installs christmas_day and brings each
+# later release with the rest of the system. Its indexes are made by
+# createrepo_c, which keeps no state, anew each time from the packages in
+# it; the .rpms of every processor share it, and dnf takes its own.
+#   OUT/
+#     RPM-GPG-KEY-christmas_day  the release's key (dnf imports it, as the
+#                                .repo file says, and checks with it the
+#                                indexes' signature and each package's)
+#     christmas_day.repo         the repository, for /etc/yum.repos.d/
+#     packages/*.rpm
+#     repodata/repomd.xml, repomd.xml.asc, and the indexes it names
+# Everything but the signature is the same bytes wherever it is made: the
+# revision and every time in it is the release's date, and there are no
+# sqlite databases (dnf reads the XML).
+#   cmake -DFILES=<.rpms> -DDOWNLOAD_URL=<the release's address> -DOUT=<folder>
+#     [-DUNSIGNED=ON] -P dnf_repository.cmake
+#   cmake -DKEEP=<repository>... -DOUT=<folder> -P dnf_repository.cmake
+# as packaging/apt/apt_repository.cmake: a release's repository, unsigned only to be
+# compared; or one with the packages of the given repositories, its .repo
+# file the last one's. A package already in it with other bytes stops it.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/openpgp.cmake)
+
+set(name christmas_day)
+set(key_file RPM-GPG-KEY-christmas_day)
+set(repo_file christmas_day.repo)
+
+find_program(CREATEREPO_C createrepo_c REQUIRED)
+if(NOT UNSIGNED)
+  christmas_day_check_openpgp_key()
+endif()
+
+set(rpms ${FILES})
+set(repo "")
+foreach(repository IN LISTS KEEP)
+  if(NOT EXISTS ${repository}/repodata/repomd.xml)
+    message(FATAL_ERROR "${repository} is no repository of ours")
+  endif()
+  file(GLOB kept LIST_DIRECTORIES false ${repository}/packages/*)
+  list(APPEND rpms ${kept})
+  set(repo ${repository}/${repo_file})
+endforeach()
+
+# Every time in it is the release's: createrepo_c records each package's
+# file time too.
+christmas_day_release_date(epoch date)
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT}/packages)
+set(packages "")
+foreach(rpm IN LISTS rpms)
+  get_filename_component(file ${rpm} NAME)
+  set(path packages/${file})
+  if(EXISTS ${OUT}/${path})
+    file(SHA256 ${rpm} new)
+    file(SHA256 ${OUT}/${path} old)
+    if(NOT new STREQUAL old)
+      message(FATAL_ERROR "${path} is in the repository already, with other "
+        "bytes: a version is published once")
+    endif()
+    continue()
+  endif()
+  file(COPY_FILE ${rpm} ${OUT}/${path})
+  execute_process(COMMAND touch --date=@${epoch} ${OUT}/${path}
+    COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND packages ${path})
+endforeach()
+if(NOT packages)
+  message(FATAL_ERROR "no packages for the repository")
+endif()
+list(SORT packages)
+
+# The indexes, the packages in order of name, read one at a time.
+list(JOIN packages "\n" listing)
+file(WRITE ${OUT}/packages.list "${listing}\n")
+execute_process(COMMAND ${CREATEREPO_C} --quiet --no-database
+    --pkglist ${OUT}/packages.list --workers 1
+    --revision ${epoch} --set-timestamp-to-revision ${OUT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(REMOVE ${OUT}/packages.list)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "createrepo_c failed:\n${log}")
+endif()
+
+# How a user adds it: the README's line fetches this file; dnf then checks
+# the indexes' signature and each package's with the key it names.
+if(repo)
+  file(COPY_FILE ${repo} ${OUT}/${repo_file})
+else()
+  file(WRITE ${OUT}/${repo_file} "[${name}]
+name=christmas_day
+baseurl=${DOWNLOAD_URL}/dnf
+enabled=1
+gpgcheck=1
+repo_gpgcheck=1
+gpgkey=${DOWNLOAD_URL}/dnf/${key_file}
+")
+endif()
+if(UNSIGNED)
+  message(STATUS "${OUT}: unsigned")
+  return()
+endif()
+
+christmas_day_export_openpgp_key(${OUT}/${key_file} ARMOR)
+set(repomd ${OUT}/repodata/repomd.xml)
+christmas_day_openpgp_sign(DETACHED ${repomd} ${repomd}.asc)
+christmas_day_openpgp_verify(${OUT}/${key_file} ${repomd}.asc ${repomd})
+list(LENGTH packages count)
+message(STATUS "${OUT}: ${count} packages, signed")

@@ -1,0 +1,55 @@
+cmake_minimum_required(VERSION 3.25)
+# Scoop's manifest of the release, OUT/christmas_day.json: the Windows zip,
+# unpacked as Scoop unpacks it, its program on the PATH as christmas_day (a
+# console program: no Start-menu shortcut, as Scoop does for those). It is
+# published at <address>/scoop/christmas_day.json, in place of the last
+# release's: `scoop install <that address>` installs it, and `scoop update`
+# reads it again from there. For a bucket that copies it, checkver finds the
+# latest version in the same file, and autoupdate makes the next version's
+# from the release's address, with the hash read from its SHA256SUMS.
+#   cmake -DFILES=<the zip> -DVERSION=<version> -DHOMEPAGE=<the project's site>
+#     -DDOWNLOAD_URL=<the release's address> -DOUT=<folder>
+#     -P scoop_manifest.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
+
+list(LENGTH FILES count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "Scoop's manifest is made from the zip, not from: ${FILES}")
+endif()
+set(zip ${FILES})
+get_filename_component(zip_name ${zip} NAME)
+set(ZIP_URL "${DOWNLOAD_URL}/${VERSION}/${zip_name}")
+file(SHA256 ${zip} ZIP_SHA256)
+
+# What Scoop unpacks the zip into, and the program there, as Windows writes
+# a path.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip}
+  OUTPUT_VARIABLE members COMMAND_ERROR_IS_FATAL ANY)
+set(program ${christmas_day_platform_windows_PROGRAM})
+if(NOT members MATCHES "(^|\n)([^/\n]+)/bin/${program}(\n|$)")
+  message(FATAL_ERROR "no <folder>/bin/${program} in ${zip}")
+endif()
+set(EXTRACT_DIR ${CMAKE_MATCH_2})
+set(BIN "bin\\\\${program}")
+
+# The next version's, from the same names with Scoop's $version.
+christmas_day_format_file(licence licence "\$version" "")
+christmas_day_format_file(next_zip windows-zip "\$version"
+  ${christmas_day_platform_windows_PROCESSOR})
+string(REPLACE ${VERSION} "\$version" AUTOUPDATE_EXTRACT_DIR ${EXTRACT_DIR})
+set(AUTOUPDATE_URL "${DOWNLOAD_URL}/\$version/${next_zip}")
+set(AUTOUPDATE_LICENSE_URL "${DOWNLOAD_URL}/\$version/${licence}")
+christmas_day_format_file(licence licence ${VERSION} "")
+set(LICENSE_URL "${DOWNLOAD_URL}/${VERSION}/${licence}")
+set(CHECKVER_URL "${DOWNLOAD_URL}/scoop/christmas_day.json")
+
+foreach(value VERSION HOMEPAGE ZIP_URL EXTRACT_DIR LICENSE_URL AUTOUPDATE_URL
+    CHECKVER_URL)
+  if("${${value}}" MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "Scoop's manifest cannot hold ${value}: ${${value}}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${OUT})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/christmas_day.json.in
+  ${OUT}/christmas_day.json @ONLY)
+message(STATUS "${OUT}/christmas_day.json: ${VERSION}")

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# check_dnf.sh RELEASE NEXT README DEFAULT_URL NEXT_VERSION WORK: the signed
+# release's dnf repository (RELEASE/dnf), used by dnf as far as a Debian
+# machine carries it: dnf with a configuration, root and cache of its own
+# (WORK), the repository served over http://127.0.0.1:$CHRISTMAS_DAY_PORT at
+# the address the release was made for ($CHRISTMAS_DAY_DOWNLOAD_URL), its
+# .repo file fetched as the README says (into dnf's own folder of them):
+#   - the .repo file turns both checks on: the indexes' signature
+#     (repo_gpgcheck) and each package's (gpgcheck), with the key it names;
+#   - dnf reads the repository and finds the release's version; after the
+#     repositories of the next release are published (NEXT/published/dnf),
+#     the next version;
+#   - dnf downloads the package, whose rpm signature verifies with that key;
+#   - a changed repomd.xml, and a changed primary index, are refused.
+# Installing needs a Fedora root, which no registry here serves.
+set -euo pipefail
+release=$1
+next=$2
+readme=$3
+default_url=$4
+next_version=$5
+work=$6
+port=${CHRISTMAS_DAY_PORT:?}
+url=${CHRISTMAS_DAY_DOWNLOAD_URL:?}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+ok() { echo "ok: $*"; }
+
+rm -rf "$work"
+mkdir -p "$work/site" "$work/repos.d" "$work/log"
+# Each copy newer than the last by a second or more, as a later upload is:
+# a client asking whether what it has changed is told it did.
+published=$(date +%s)
+serve() {
+  rm -rf "$work/site/download"
+  mkdir -p "$work/site/download"
+  cp -r "$1" "$work/site/download/dnf"
+  published=$((published + 2))
+  find "$work/site/download" -exec touch --no-dereference --date="@$published" {} +
+}
+server=""
+trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true' EXIT
+python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 200); do
+  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+  kill -0 "$server" 2>/dev/null || fail "the server did not start: $(cat "$work/server.log")"
+  sleep 0.1
+done
+
+repository=$release/dnf
+[ -f "$repository/repodata/repomd.xml.asc" ] || fail "no signed dnf repository in $release"
+serve "$repository"
+
+# The README's line that fetches the .repo file, at the address, into dnf's
+# own folder of them.
+line=$(awk '/^### Fedora/ { here = 1 } here && /^```sh/ { block = 1; next }
+  block && /^```/ { exit } block && /yum\.repos\.d/ { print }' "$readme")
+[ -n "$line" ] || fail "no line for the .repo file in the README"
+line=${line//$default_url/$url}
+line=${line//\/etc\/yum.repos.d/$work/repos.d}
+line=${line//sudo /}
+sh -c "$line" || fail "'$line' failed"
+repo=$(echo "$work"/repos.d/*.repo)
+for setting in gpgcheck=1 repo_gpgcheck=1 "gpgkey=$url/dnf/"; do
+  grep -q "^$setting" "$repo" || fail "the .repo file lacks $setting: $(cat "$repo")"
+done
+ok "the README's line fetched $(basename "$repo"), with gpgcheck=1, repo_gpgcheck=1 and the key's address"
+
+# dnf of its own: its root, cache and folder of .repo files, and no plugin
+# but the one that downloads.
+printf '[main]\ngpgcheck=1\n' >"$work/dnf.conf"
+dnf_() {
+  dnf --assumeyes --installroot="$work/root" --config="$work/dnf.conf" \
+    --setopt=reposdir="$work/repos.d" --setopt=cachedir="$work/cache" \
+    --setopt=logdir="$work/log" --releasever=40 --disableplugin='*' \
+    --enableplugin=download "$@"
+}
+versions() { dnf_ --refresh repoquery --arch "$(uname -m)" --qf '%{version}' christmas_day 2>"$work/dnf.log"; }
+first=$(versions) || fail "dnf does not read the repository: $(cat "$work/dnf.log")"
+release_version=$(ls "$release" | sed -n 's/^christmas_day-\(.*\)-[0-9]*\.x86_64\.rpm$/\1/p')
+[ "$first" = "$release_version" ] || fail "dnf finds '$first', not the release's $release_version"
+grep -q "Importing GPG key" "$work/dnf.log" || fail "dnf checked the index with no key: $(cat "$work/dnf.log")"
+ok "dnf reads the repository, its index signature checked with the key it imported, and finds $first"
+
+dnf_ download --arch "$(uname -m)" --destdir "$work/downloaded" christmas_day >"$work/download.log" 2>&1 ||
+  fail "dnf download: $(cat "$work/download.log")"
+package=$(echo "$work"/downloaded/*.rpm)
+cmp "$package" "$release/$(basename "$package")" || fail "dnf downloaded another package than the release's"
+rpm --dbpath "$work/rpmdb" --initdb
+curl -fsSo "$work/key.asc" "$(sed -n 's/^gpgkey=//p' "$repo")"
+rpm --dbpath "$work/rpmdb" --import "$work/key.asc"
+rpm --dbpath "$work/rpmdb" -K "$package" | grep -q ': digests signatures OK$' ||
+  fail "the downloaded package's signature does not verify: $(rpm --dbpath "$work/rpmdb" -K "$package")"
+ok "dnf downloads $(basename "$package"), whose rpm signature verifies with the repository's key"
+
+serve "$next/published/dnf"
+after=$(versions | sort -V | tail -1) || fail "dnf does not read the next repository: $(cat "$work/dnf.log")"
+[ "$after" = "$next_version" ] || fail "after the next release, dnf finds $after"
+[ "$(versions | sort -V | head -1)" = "$first" ] || fail "the next repository lost $first"
+ok "after the next release is published, dnf finds $after, and still $first"
+
+# One changed byte, each time in a copy of the repository, read afresh.
+changed_copy() {  # changed_copy REPOSITORY FILE
+  rm -rf "$work/changed"
+  cp -r "$1" "$work/changed"
+  local file=$work/changed/$2
+  local at=$(($(stat -c %s "$file") / 2))
+  local byte
+  byte=$(od -An -tu1 -j "$at" -N1 "$file" | tr -d ' ')
+  printf "\\$(printf '%03o' $(((byte + 1) % 256)))" |
+    dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+  echo "$work/changed"
+}
+for file in repodata/repomd.xml "$(cd "$repository" && ls repodata/*-primary.xml.*)"; do
+  rm -rf "$work/cache"
+  serve "$(changed_copy "$repository" "$file")"
+  found=$(versions) && fail "dnf read a repository with a changed $file: $found"
+  ok "a changed byte in $file: dnf refuses the repository ($(grep -m1 -o -i 'GPG signature verification error\|checksum doesn.t match\|Downloading successful, but checksum' "$work/dnf.log" || tail -1 "$work/dnf.log"))"
+done
