@@ -3,14 +3,20 @@
 //     server that gzips sends it (level 6, the usual default);
 //   - the time from opening the page to the first question on the screen,
 //     against the floor (the same terminal writing one line, no WebAssembly),
-//     loaded side by side, each load in a fresh browser context (no cache);
+//     loaded side by side: on a first visit, each load in a fresh browser
+//     context (no cache); and on a repeat visit, in a context that has
+//     visited before (the page from its service worker, the floor from the
+//     browser's HTTP cache, both served with a Cache-Control of an hour);
+//     with where the page's time goes (the terminal on the screen, the
+//     program fetched, compiled, instantiated, its first question);
 //   - Lighthouse's scores, mobile and desktop, for the page and the floor,
 //     served gzipped as a web host serves them;
 //   - the longest the page is kept busy at a time (Chromium's long tasks)
 //     while the program works through 20 000 pasted lines, and how long
 //     that takes in all.
-// Run by bench/web.sh, which builds the page. Goals: 1.5x the floor,
-// 400 KiB; accessibility, best practices and SEO 100, mobile and desktop.
+// Run by bench/web.sh, which builds the page. Goals: a first visit 1.25x the
+// floor, a repeat visit 1.15x, 400 KiB; accessibility, best practices and
+// SEO 100, mobile and desktop.
 //   node web_bench.mjs <folder with the page and the floor page> [rounds] [loads]
 
 import { gzipSync } from 'node:zlib';
@@ -23,34 +29,70 @@ import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 
 const [folder, rounds = '7', loads = '10'] = process.argv.slice(2);
 const question = "le prime due cifre dell'anno da voi considerato: ";
-const { server, origin } = await serveFolder(folder);
+const { server, origin } = await serveFolder(folder, { cacheFor: 3600 });
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,
   args: chromiumArguments,
 });
 
-// Opens a page in a fresh context; gives the milliseconds from the start of
-// navigation to the question on the screen, and the files it asked for.
-async function open(file) {
+// Watches a page load: when the terminal is on the screen, the program's
+// fetch, compile and instantiation, and the first question.
+function watch(text) {
+  const at = () => performance.now();
+  window.timings = {};
+  for (const [name, step] of [['compileStreaming', 'compile'], ['compile', 'compile'],
+    ['instantiate', 'instantiate']]) {
+    const real = WebAssembly[name].bind(WebAssembly);
+    WebAssembly[name] = async (...args) => {
+      window.timings[`${step}Start`] ??= at();
+      const result = await real(...args);
+      window.timings[`${step}End`] = at();
+      return result;
+    };
+  }
+  new MutationObserver((changes, observer) => {
+    const rows = document.querySelector('.xterm-rows');
+    if (rows) window.timings.terminal ??= at();
+    if (rows && rows.textContent.replace(/\s/g, ' ').includes(text.trim())) {
+      window.timings.question = at();
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+async function load(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.timings.question, { timeout: 60_000 });
+  return page.evaluate(() => {
+    const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('christmas_day.wasm'));
+    return { ...window.timings, fetchStart: wasm?.startTime, fetchEnd: wasm?.responseEnd };
+  });
+}
+
+// Opens a page in a fresh context; gives the timings of its load (the
+// milliseconds from the start of navigation) and the files it asked for.
+// A repeat visit is a second load in a context that has loaded it before,
+// and whose service worker, if the page has one, serves it.
+async function open(file, { repeat = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const asked = [];
   page.on('request', (r) => asked.push(new URL(r.url()).pathname));
-  await page.evaluateOnNewDocument((text) => {
-    new MutationObserver((changes, observer) => {
-      const rows = document.querySelector('.xterm-rows');
-      if (rows && rows.textContent.replace(/\s/g, ' ').includes(text.trim())) {
-        window.shownAt = performance.now();
-        observer.disconnect();
+  await page.evaluateOnNewDocument(watch, question);
+  const url = `${origin}/${file}`;
+  let timings = await load(page, url);
+  if (repeat) {
+    if (await page.evaluate(() => 'serviceWorker' in navigator && document.querySelector('#versione'))) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      while (!await page.evaluate(() => navigator.serviceWorker.controller)) {
+        await load(page, url);
       }
-    }).observe(document, { childList: true, subtree: true, characterData: true });
-  }, question);
-  await page.goto(`${origin}/${file}`);
-  const shown = await page.waitForFunction(() => window.shownAt, { timeout: 60_000 });
-  const ms = await shown.jsonValue();
+    }
+    asked.length = 0;
+    timings = await load(page, url);
+  }
   await context.close();
-  return { ms, asked };
+  return { ms: timings.question, timings, asked };
 }
 
 const median = (values) => {
@@ -77,20 +119,35 @@ for (const name of await readdir(folder)) {
 }
 console.log(`kept for offline use by the service worker, fetched after: ${(kept / 1024).toFixed(1)} KiB gzipped`);
 
-const ratios = [];
-for (let round = 1; round <= Number(rounds); round++) {
-  const page = [];
-  const floor = [];
-  for (let i = 0; i < Number(loads); i++) {
-    floor.push((await open('web_floor.html')).ms);
-    page.push((await open('index.html')).ms);
+// Each visit: rounds of loads of the floor and the page side by side, the
+// median ratio of each round; and the median of each step of the page's
+// loads, where its time beyond the floor's goes.
+for (const [visit, repeat, goal] of [['first visit', false, 1.25], ['repeat visit', true, 1.15]]) {
+  console.log(`\n${visit}:`);
+  const ratios = [];
+  const steps = {};
+  for (let round = 1; round <= Number(rounds); round++) {
+    const page = [];
+    const floor = [];
+    for (let i = 0; i < Number(loads); i++) {
+      floor.push((await open('web_floor.html', { repeat })).ms);
+      const loaded = await open('index.html', { repeat });
+      page.push(loaded.ms);
+      for (const [step, ms] of Object.entries(loaded.timings)) {
+        if (ms !== undefined) (steps[step] ??= []).push(ms);
+      }
+    }
+    const ratio = median(page) / median(floor);
+    ratios.push(ratio);
+    console.log(`  round ${round}: floor ${median(floor).toFixed(1)} ms, page ${median(page).toFixed(1)} ms, ratio ${ratio.toFixed(2)}`);
   }
-  const ratio = median(page) / median(floor);
-  ratios.push(ratio);
-  console.log(`round ${round}: floor ${median(floor).toFixed(1)} ms, page ${median(page).toFixed(1)} ms, ratio ${ratio.toFixed(2)}`);
+  console.log(`  first question: median ratio to the floor ${median(ratios).toFixed(2)}x `
+    + `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}; goal: ${goal}x)`);
+  const at = (step) => (steps[step] ? median(steps[step]).toFixed(1) : '-');
+  console.log(`  the page, median ms from navigation: terminal on the screen ${at('terminal')}; `
+    + `program fetched ${at('fetchStart')} to ${at('fetchEnd')}; compiled ${at('compileStart')} to `
+    + `${at('compileEnd')}; instantiated by ${at('instantiateEnd')}; first question ${at('question')}`);
 }
-console.log(`first question: median ratio to the floor ${median(ratios).toFixed(2)}x `
-  + `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}; goal: 1.5x)`);
 
 // Lighthouse, on each page, on a phone and on a computer.
 const gzipped = await serveFolder(folder, { gzip: true });

@@ -23,26 +23,44 @@ const compressed = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.svg',
   '.webmanifest', '.txt']);
 
 // Serves `folder` on a free port of 127.0.0.1 (or the given one); with
-// `gzip`, sends what a host compresses gzipped (level 6, the usual default).
-// Gives the server, its origin ("http://127.0.0.1:<port>"), and:
+// `gzip`, sends what a host compresses gzipped (level 6, the usual default);
+// `typeOf` gives other types for some endings, as a host that does not know
+// them does ({ '.wasm': 'application/octet-stream' }); `cacheFor` lets
+// browsers keep every file that many seconds (Cache-Control), as a host set
+// up for it does. Gives the server,
+// its origin ("http://127.0.0.1:<port>"), and:
 //   serve(folder)  the same address serves another folder from now on, as a
 //                  host does once a new release is published there;
+//   refuse(name)   the host fails every request of that file (503) from now
+//                  on, until allow(name);
+//   hold(name)     the host answers requests of that file only once
+//                  release(name) is called, as a slow network would;
 //   stop()         the network gone: the server closes, and with it every
 //                  connection a browser keeps;
 //   start()        back on the same address.
-export async function serveFolder(folder, { gzip = false, port = 0 } = {}) {
+export async function serveFolder(folder, { gzip = false, port = 0, typeOf = {}, cacheFor = 0 } = {}) {
   let root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
+  const refused = new Set();
+  const held = new Map();
+  const server = http.createServer(async (request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, wanted === '/' ? 'index.html' : wanted);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
+    if (refused.has(path.basename(file))) {
+      response.writeHead(503).end();
+      return;
+    }
+    await held.get(path.basename(file))?.promise;
     readFile(file).then(
       (body) => {
         const type = path.extname(file);
-        const headers = { 'Content-Type': types[type] ?? 'application/octet-stream' };
+        const headers = { 'Content-Type': typeOf[type] ?? types[type] ?? 'application/octet-stream' };
+        if (cacheFor) {
+          headers['Cache-Control'] = `max-age=${cacheFor}`;
+        }
         if (gzip && compressed.has(type)
             && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
           headers['Content-Encoding'] = 'gzip';
@@ -64,6 +82,17 @@ export async function serveFolder(folder, { gzip = false, port = 0 } = {}) {
     server,
     origin: `http://127.0.0.1:${bound}`,
     serve: (other) => { root = path.resolve(other); },
+    refuse: (name) => refused.add(name),
+    allow: (name) => refused.delete(name),
+    hold: (name) => {
+      let release;
+      const promise = new Promise((resolve) => { release = resolve; });
+      held.set(name, { promise, release });
+    },
+    release: (name) => {
+      held.get(name)?.release();
+      held.delete(name);
+    },
     stop: () => new Promise((closed) => {
       server.close(closed);
       server.closeAllConnections();

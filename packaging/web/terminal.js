@@ -3,7 +3,8 @@
 // run is a fresh program, as each console window is on Windows; when it
 // ends, a key or the button starts the next. The terminal's frame declares
 // where the run is, in data-stato: "in-corso", then "terminato",
-// "interrotto" (Ctrl-C at a question) or "errore".
+// "interrotto" (Ctrl-C at a question) or "errore"; and how many columns it
+// has, in data-colonne.
 
 import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
@@ -12,8 +13,9 @@ import avviaProgramma from './christmas_day.js';
 const colonne = 80;
 const righe = 25;
 const caratterePredefinito = 16;
-// Smaller than this, a phone's screen is hard to read: the frame pans
-// sideways instead, and the program's lines stay whole.
+// Smaller than this, a phone's screen is hard to read: the terminal has
+// fewer columns instead, and wraps longer lines as a narrow console window
+// does.
 const carattereMinimo = 12;
 
 const contenitore = document.getElementById('terminale');
@@ -27,8 +29,36 @@ const messaggi = {
 };
 
 // The program, fetched and compiled once for the page: every run starts
-// from it, also with the network gone.
-const programma = WebAssembly.compileStreaming(fetch('christmas_day.wasm'));
+// from it, also with the network gone. Compiled from the stream where the
+// host says it is WebAssembly; many hosts send a file whose ending they do
+// not know as application/octet-stream, which compileStreaming refuses, and
+// then from its bytes. A start that failed (the host refused it, or the
+// network was gone on a first visit) is tried afresh by the next run.
+let programma = null;
+async function compila() {
+  const risposta = await fetch('christmas_day.wasm');
+  if (!risposta.ok) {
+    throw new Error(`christmas_day.wasm: ${risposta.status}`);
+  }
+  if (/^application\/wasm\b/i.test(risposta.headers.get('Content-Type') ?? '')) {
+    return WebAssembly.compileStreaming(risposta);
+  }
+  return WebAssembly.compile(await risposta.arrayBuffer());
+}
+// Once the page has all it needs (the program compiled): a newer release
+// waiting may take over (registraLavoratore).
+let quandoPronto = () => {};
+function programmaCompilato() {
+  programma ??= compila().then((modulo) => {
+    quandoPronto();
+    return modulo;
+  }, (errore) => {
+    programma = null;
+    throw errore;
+  });
+  return programma;
+}
+programmaCompilato().catch(() => {});
 
 const terminale = new Terminal({
   cols: colonne,
@@ -60,28 +90,35 @@ terminale.attachCustomKeyEventHandler((tasto) => {
   return true;
 });
 
-// The 80 columns stay 80 on a narrow screen: the characters get smaller, down
-// to a size still easy to read, and past that the frame pans.
+// The terminal as wide as the page leaves it, never wider: its 80 columns,
+// the characters smaller on a narrower screen, down to a size still easy to
+// read; past that, fewer columns, where the program's longer lines wrap as
+// in a console window of that width, and every line, the answer too, is
+// in view without panning.
+const schermo = () => contenitore.querySelector('.xterm-screen');
 function adattaLarghezza() {
-  const disponibile = document.body.clientWidth - 16;
-  terminale.options.fontSize = caratterePredefinito;
-  const larghezza = contenitore.querySelector('.xterm-screen').offsetWidth;
-  if (larghezza > disponibile) {
-    terminale.options.fontSize = Math.max(carattereMinimo,
-      Math.floor((caratterePredefinito * disponibile) / larghezza));
+  const frame = getComputedStyle(contenitore);
+  const disponibile = contenitore.parentElement.clientWidth
+    - (contenitore.offsetWidth - contenitore.clientWidth)
+    - parseFloat(frame.paddingLeft) - parseFloat(frame.paddingRight);
+  let carattere = caratterePredefinito;
+  let larghe = colonne;
+  terminale.resize(colonne, righe);
+  terminale.options.fontSize = carattere;
+  while (schermo().offsetWidth > disponibile && carattere > carattereMinimo) {
+    carattere = Math.max(carattereMinimo,
+      Math.min(carattere - 1, Math.floor((carattere * disponibile) / schermo().offsetWidth)));
+    terminale.options.fontSize = carattere;
   }
+  if (schermo().offsetWidth > disponibile) {
+    const cella = schermo().offsetWidth / colonne;
+    larghe = Math.max(1, Math.floor(disponibile / cella));
+    terminale.resize(larghe, righe);
+  }
+  contenitore.dataset.colonne = String(larghe);
 }
 adattaLarghezza();
 window.addEventListener('resize', adattaLarghezza);
-
-// Where the frame pans, it follows the cursor, so that what is typed shows.
-terminale.onCursorMove(() => {
-  const cella = contenitore.querySelector('.xterm-screen').offsetWidth / colonne;
-  const x = terminale.buffer.active.cursorX * cella;
-  if (x < contenitore.scrollLeft || x + cella > contenitore.scrollLeft + contenitore.clientWidth) {
-    contenitore.scrollLeft = Math.max(0, x + cella - contenitore.clientWidth / 2);
-  }
-});
 
 let inCorso = false;
 
@@ -94,7 +131,7 @@ async function esegui() {
   terminale.focus();
   const { master, slave } = openpty();
   terminale.loadAddon(master);
-  const esito = await programma.then((modulo) => new Promise((fine) => {
+  const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
     avviaProgramma({
       pty: slave,
       instantiateWasm: (importazioni, pronta) => {
@@ -130,20 +167,32 @@ esegui();
 
 // Offline after the first visit: the service worker keeps the page. It is
 // registered once the page has loaded and the browser is idle, so that its
-// fetching the whole page does not slow the first question. A newer release
-// it has fetched takes over once this page has all of its files (the
-// program compiled), and serves from the next visit on.
+// fetching the whole page does not slow the first question. A newer release,
+// found at any moment (before this page listened, while the program
+// compiles, or later), is asked to take over once this page has all it
+// needs (the program compiled): this page goes on with its own release's
+// files, and the next visit gets the new one (service_worker.js).
 async function registraLavoratore() {
   const registrazione = await navigator.serviceWorker.register('service_worker.js',
     { updateViaCache: 'none' });
+  let pronto = false;
+  const subentra = () => {
+    if (pronto) {
+      registrazione.waiting?.postMessage('subentra');
+    }
+  };
+  const segui = (lavoratore) => lavoratore?.addEventListener('statechange', subentra);
+  segui(registrazione.installing);
+  registrazione.addEventListener('updatefound', () => segui(registrazione.installing));
+  quandoPronto = () => {
+    pronto = true;
+    subentra();
+  };
+  programma?.then(quandoPronto, () => {});
+  // The page this one replaced is gone: its release may be too.
+  navigator.serviceWorker.controller?.postMessage('sgombra');
   // Each visit looks for a newer release.
   registrazione.update().catch(() => {});
-  await programma;
-  const subentra = () => registrazione.waiting?.postMessage('subentra');
-  subentra();
-  registrazione.addEventListener('updatefound', () => {
-    registrazione.installing?.addEventListener('statechange', subentra);
-  });
 }
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -273,7 +274,31 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   const auto start = std::chrono::steady_clock::now();
   fds[0] = {out.read, POLLIN, 0};
   fds[1] = {err.read, POLLIN, 0};
+  int status = 0;
+  bool reaped = false;
+  rusage usage{};
+  if (options.until_exit) {
+    set_nonblocking(out.read);
+    set_nonblocking(err.read);
+  }
   while (open_outputs > 0 || to_child >= 0) {
+    if (options.until_exit && !reaped &&
+        wait4(pid, &status, WNOHANG, &usage) == pid) {
+      // Ended: what it wrote is in the pipes, and is read to the end of
+      // what is there; whoever else holds them is not waited for.
+      reaped = true;
+      if (to_child >= 0) end_input();
+      fds[2].fd = -1;
+      for (int i = 0; i < 2; ++i) {
+        for (ssize_t got = 0;
+             fds[i].fd >= 0 &&
+             (got = read(fds[i].fd, buf.data(), buf.size())) > 0;) {
+          (i == 0 ? o.out : o.err)
+              .append(buf.data(), static_cast<std::size_t>(got));
+        }
+      }
+      break;
+    }
     fds[2] = {to_child, POLLOUT, 0};
     const long left =
         std::chrono::duration_cast<std::chrono::milliseconds>(hang_limit)
@@ -284,7 +309,11 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
       kill(pid, SIGKILL);
       break;
     }
-    const int n = poll(fds.data(), fds.size(), static_cast<int>(left));
+    // Waiting for the program's end, it is looked at every tenth of a
+    // second.
+    const int n = poll(
+        fds.data(), fds.size(),
+        static_cast<int>(options.until_exit ? std::min(left, 100L) : left));
     if (n < 0) {
       if (errno == EINTR) continue;
       fail("poll");
@@ -295,6 +324,8 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
       if (got > 0) {
         (i == 0 ? o.out : o.err)
             .append(buf.data(), static_cast<std::size_t>(got));
+      } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+        continue;
       } else if (got == 0 || errno != EINTR) {
         close(fds[i].fd);
         fds[i].fd = -1;
@@ -324,9 +355,7 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   }
   if (to_child >= 0) close(to_child);
 
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0) {
+  while (!reaped && wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) fail("wait4");
   }
   if (held_open >= 0) close(held_open);

@@ -85,6 +85,11 @@ struct RunOptions {
   // Another program to start in its place, the same way (the target's
   // launcher and environment kept): a Windows command under Wine, say.
   std::string program;
+  // The run ends when the program does, even though a process it started
+  // still holds its output: Wine's desktop, which a Windows program with a
+  // window starts, and which lingers for seconds after it. What the program
+  // wrote up to its end is still read.
+  bool until_exit = false;
 };
 
 // Runs the program to the end with `input` as the whole of standard input

@@ -10,13 +10,13 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
 const nextPageDir = path.resolve(process.env.CHRISTMAS_DAY_NEXT_PAGE);
-const columns = 80;
 const limitMs = 60_000;
 
 let site;
@@ -32,8 +32,9 @@ const problems = [];
 // errors and warnings in the console, and Content-Security-Policy
 // violations; its frames drawn 100 ms late, as on a busy machine, so that a
 // check that reads the screen before the terminal has drawn what it was
-// sent fails every time, not now and then.
-async function openPage(viewport, { origin = site.origin, context: given } = {}) {
+// sent fails every time, not now and then. With `gated`, at each load the
+// page's program is compiled only once the test lets it: `letThrough(page)`.
+async function openPage(viewport, { origin = site.origin, context: given, gated } = {}) {
   const context = given ?? await browser.createBrowserContext();
   await context.overridePermissions(origin,
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -70,8 +71,25 @@ async function openPage(viewport, { origin = site.origin, context: given } = {})
       attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
     });
   });
+  if (gated) {
+    await opened.evaluateOnNewDocument(() => {
+      const gate = new Promise((open) => { window.letThrough = open; });
+      for (const name of ['compile', 'compileStreaming']) {
+        const real = WebAssembly[name].bind(WebAssembly);
+        WebAssembly[name] = async (...args) => { await gate; return real(...args); };
+      }
+    });
+  }
   await opened.goto(`${origin}/`);
   return opened;
+}
+const letThrough = (on) => on.evaluate(() => window.letThrough());
+
+// Drops the problems a test provoked on purpose (their text matches).
+function forgive(pattern) {
+  for (let i = problems.length - 1; i >= 0; i--) {
+    if (pattern.test(problems[i])) problems.splice(i, 1);
+  }
 }
 
 before(async () => {
@@ -89,11 +107,16 @@ after(async () => {
   await site?.stop();
 });
 
-// The terminal's rows as drawn, each padded to the full width, so that a
-// line the terminal wrapped reads on as one.
-const screenOf = (on) => on.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
-  .map((row) => row.textContent));
-const flat = (rows) => rows.map((row) => row.padEnd(columns)).join('');
+// The terminal's rows as drawn, each padded to the terminal's width (as the
+// page declares it), so that a line the terminal wrapped reads on as one.
+async function screenOf(on) {
+  const { rows, columns } = await on.evaluate(() => ({
+    rows: [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent),
+    columns: Number(document.getElementById('terminale').dataset.colonne),
+  }));
+  return Object.assign(rows, { columns });
+}
+const flat = (rows) => rows.map((row) => row.padEnd(rows.columns ?? 80)).join('');
 
 // Before checking that something is not on the screen: a frame asked for
 // now comes after the ones the terminal has asked for to draw what it was
@@ -274,20 +297,94 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   await waitForState('terminato');
 });
 
-test('on a phone: the text is at least 12 px, the frame pans, and a whole dialogue is typed after a tap', async () => {
+test('a host that sends the program as application/octet-stream: the page runs it all the same', async () => {
+  const plain = await serveFolder(pageDir, { typeOf: { '.wasm': 'application/octet-stream' } });
+  try {
+    const visit = await openPage({ width: 900, height: 760 }, { origin: plain.origin });
+    await answer2025(visit);
+    await visit.browserContext().close();
+  } finally {
+    await plain.stop();
+  }
+});
+
+test('a start that failed (the host refused the program) is tried again by the button, which runs the dialogue', async () => {
+  site.refuse('christmas_day.wasm');
+  const visit = await openPage({ width: 900, height: 760 });
+  try {
+    await waitForState('errore', visit);
+    assert.match(await visit.$eval('#stato', (p) => p.textContent), /errore/);
+  } finally {
+    site.allow('christmas_day.wasm');
+  }
+  await visit.click('#ricomincia');
+  await answer2025(visit);
+  await visit.browserContext().close();
+  forgive(/christmas_day\.wasm|status of 503/);
+});
+
+// How the terminal sits in a page of that width: its characters' size, its
+// columns, whether its frame pans or cuts anything off.
+const layoutOf = (on) => on.evaluate(() => {
+  const frame = document.getElementById('terminale');
+  const screen = frame.querySelector('.xterm-screen').getBoundingClientRect();
+  return {
+    size: parseFloat(getComputedStyle(frame.querySelector('.xterm-rows')).fontSize),
+    columns: Number(frame.dataset.colonne),
+    pans: frame.scrollWidth > frame.clientWidth,
+    screenRight: screen.right,
+    frameRight: frame.getBoundingClientRect().right,
+    pageWidth: document.documentElement.clientWidth,
+  };
+});
+
+test('a phone, a tablet, a computer: 80 columns wherever they fit at 12 px or more, else fewer; nothing cut off, no panning', async () => {
+  for (const width of [1280, 700]) {
+    const wide = await openPage({ width, height: 800 });
+    await waitFor('first question', endsWith(firstQuestion), wide);
+    const layout = await layoutOf(wide);
+    assert.equal(layout.columns, 80, `at ${width} px: ${JSON.stringify(layout)}`);
+    assert.ok(layout.size >= 12, `at ${width} px: ${JSON.stringify(layout)}`);
+    assert.ok(!layout.pans && layout.screenRight <= layout.frameRight && layout.frameRight <= layout.pageWidth,
+      `at ${width} px something is cut off or pans: ${JSON.stringify(layout)}`);
+    if (width === 1280) assert.equal(layout.size, 16);
+    await wide.browserContext().close();
+  }
+});
+
+test('on a phone: text of 12 px, fewer columns, the answer whole in view at the pause; a tap gives the terminal the keyboard', async () => {
   const phone = await openPage({ width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
   await waitFor('first question', endsWith(firstQuestion), phone);
-  const size = await phone.$eval('.xterm-rows', (rows) => parseFloat(getComputedStyle(rows).fontSize));
-  assert.ok(size >= 12, `the terminal's text is ${size} px`);
-  const frame = await phone.$eval('#terminale', (t) => ({ width: t.clientWidth, content: t.scrollWidth }));
-  assert.ok(frame.width <= 360 && frame.content > frame.width, `the frame does not pan: ${JSON.stringify(frame)}`);
+  const layout = await layoutOf(phone);
+  assert.ok(layout.size >= 12, `the terminal's text is ${layout.size} px`);
+  assert.ok(layout.columns < 80, `${layout.columns} columns do not fit`);
+  assert.ok(!layout.pans && layout.frameRight <= layout.pageWidth, `the frame pans: ${JSON.stringify(layout)}`);
   await phone.evaluate(() => document.activeElement?.blur());
   await phone.tap('#terminale');
   assert.ok(await phone.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
     'a tap does not give the terminal the keyboard');
-  const rows = await answer2025(phone);
-  // Every line whole: the box's rows of 68 asterisks.
-  assert.equal(rows.filter((row) => row.trimEnd() === ' '.repeat(8) + '*'.repeat(68)).length, 2);
+  await answer2025(phone);
+  // At the pause, the answer: every row of it on the terminal's screen and
+  // inside the phone's, with nothing to pan.
+  const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
+  const shown = await phone.evaluate((text) => {
+    const frame = document.getElementById('terminale');
+    const columns = Number(frame.dataset.colonne);
+    const rows = [...document.querySelectorAll('.xterm-rows > div')];
+    const flat = rows.map((row) => row.textContent.padEnd(columns)).join('');
+    const at = flat.indexOf(text);
+    if (at < 0) return null;
+    const boxes = rows.slice(Math.floor(at / columns), Math.floor((at + text.length - 1) / columns) + 1)
+      .map((row) => row.getBoundingClientRect());
+    return {
+      rows: boxes.length,
+      inView: boxes.every((box) => box.top >= 0 && box.bottom <= window.innerHeight
+        && box.left >= 0 && box.right <= window.innerWidth),
+      pans: frame.scrollWidth > frame.clientWidth || frame.scrollLeft !== 0,
+    };
+  }, sentence);
+  assert.ok(shown, 'the answer is not on the screen at the pause');
+  assert.ok(shown.inView && !shown.pans, `the answer is not whole in view: ${JSON.stringify(shown)}`);
   await phone.browserContext().close();
 });
 
@@ -361,35 +458,141 @@ test('offline after the first visit: with the page open, a new run; a reload, an
   await visit.browserContext().close();
 });
 
-test('the next release, published at the same address, serves whole after a reload or two', async () => {
+// The releases' caches of a page's folder, and where its registration is.
+const releasesOf = (on) => on.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  return {
+    caches: (await caches.keys()).filter((name) => / christmas_day /.test(name)),
+    settled: !registration.installing && !registration.waiting,
+    waiting: registration.waiting !== null,
+    installing: registration.installing !== null,
+  };
+});
+const version = (on) => on.$eval('#versione', (v) => v.textContent);
+
+test('the next release, published at the same address, serves whole after a reload or two, with only its own cache left', async () => {
   const visit = await openPage({ width: 900, height: 760 });
   await servedByItsWorker(visit);
-  const version = () => visit.$eval('#versione', (v) => v.textContent);
-  const first = await version();
+  const first = await version(visit);
   site.serve(nextPageDir);
   try {
     // The first reload is still the first release's, whose page finds the
     // next and lets it take over once it has its own files.
     await visit.reload();
-    if (await version() === first) {
-      await poll('the next release to take over', () => visit.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        const names = await caches.keys();
-        return !registration.installing && !registration.waiting
-          && names.length === 1 && / 9\.9\.9 /.test(names[0]);
-      }), visit);
+    if (await version(visit) === first) {
+      await poll('the next release to take over', async () => {
+        const now = await releasesOf(visit);
+        return now.settled && now.caches.some((name) => / 9\.9\.9 /.test(name));
+      }, visit);
       await visit.reload();
     }
-    assert.equal(await version(), '9.9.9');
-    // One release's files only, and they work.
-    const caches = await visit.evaluate(async () => caches.keys());
-    assert.equal(caches.length, 1, `caches: ${caches}`);
-    assert.match(caches[0], / 9\.9\.9 /);
+    assert.equal(await version(visit), '9.9.9');
     await answer2025(visit);
+    // No page of the first release is left: its cache goes.
+    await poll('only the next release\'s cache', async () => {
+      const now = await releasesOf(visit);
+      return now.caches.length === 1 && / 9\.9\.9 /.test(now.caches[0]);
+    }, visit);
   } finally {
     site.serve(pageDir);
   }
   await visit.browserContext().close();
+});
+
+test('a new release found while the program is still compiling takes over once it has compiled', async () => {
+  const visit = await openPage({ width: 900, height: 760 }, { gated: true });
+  await letThrough(visit);
+  await visit.evaluate(() => navigator.serviceWorker.ready);
+  await visit.reload();
+  await letThrough(visit);
+  await poll('the service worker', () => visit.evaluate(() => navigator.serviceWorker.controller !== null), visit);
+  // The next release is found while this page's program is compiling, and
+  // is still installing (the host slow to give its program) when the
+  // compile ends.
+  site.serve(nextPageDir);
+  site.hold('christmas_day.wasm');
+  try {
+    await visit.reload();
+    await poll('the next release to be found', async () => (await releasesOf(visit)).installing, visit);
+    await letThrough(visit);
+    await waitFor('first question', endsWith(firstQuestion), visit);
+    site.release('christmas_day.wasm');
+    await poll('the next release to take over', async () => {
+      const now = await releasesOf(visit);
+      return now.settled && now.caches.some((name) => / 9\.9\.9 /.test(name));
+    }, visit);
+    await visit.reload();
+    await letThrough(visit);
+    assert.equal(await version(visit), '9.9.9');
+    await answer2025(visit);
+  } finally {
+    site.release('christmas_day.wasm');
+    site.serve(pageDir);
+  }
+  await visit.browserContext().close();
+});
+
+test('two tabs of the first release, and the next takes over from one: the other goes on with all its files from the first, until reloaded', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openPage({ width: 900, height: 760 }, { context });
+  await servedByItsWorker(first);
+  const second = await openPage({ width: 900, height: 760 }, { context });
+  assert.ok(await second.evaluate(() => navigator.serviceWorker.controller !== null));
+  await answer2025(second);
+  // Which release a file given to a page is of: the first's bytes, or the
+  // next's (whose scripts, styles and program carry a mark).
+  const releaseOf = (name, body) => {
+    const fromFirst = body.equals(readFileSync(path.join(pageDir, name)));
+    const fromNext = body.equals(readFileSync(path.join(nextPageDir, name)));
+    assert.ok(fromFirst || fromNext, `${name} is of neither release`);
+    return fromFirst === fromNext ? 'either' : (fromFirst ? 'first' : 'next');
+  };
+  // Every file of the page, asked for by the page itself, as a page still
+  // loading asks for what it has not yet.
+  const files = readdirSync(pageDir).filter((name) => name !== 'service_worker.js');
+  const asked = async (on) => {
+    const bodies = await on.evaluate((names) => Promise.all(names.map(async (name) => {
+      const response = await fetch(name);
+      return [...new Uint8Array(await response.arrayBuffer())];
+    })), files);
+    return new Set(files.map((name, i) => releaseOf(name, Buffer.from(bodies[i]))).filter((r) => r !== 'either'));
+  };
+  site.serve(nextPageDir);
+  try {
+    // The first tab, reloaded, finds the next release and lets it take over.
+    // (The tab in front is the one a visitor works in; a hidden one is not
+    // drawn.)
+    await first.bringToFront();
+    await first.reload();
+    await answer2025(first);
+    await poll('the next release to take over', async () => {
+      const now = await releasesOf(first);
+      return now.settled && now.caches.some((name) => / 9\.9\.9 /.test(name));
+    }, first);
+    // Both tabs go on with the first release: every file they ask for, and
+    // a new run.
+    assert.deepEqual([...await asked(second)], ['first'], 'the second tab is given the next release\'s files');
+    assert.deepEqual([...await asked(first)], ['first'], 'the first tab is given the next release\'s files');
+    await second.bringToFront();
+    await second.keyboard.press('x');
+    await waitForState('terminato', second);
+    await second.keyboard.press('n');
+    await answer2025(second);
+    assert.equal((await releasesOf(first)).caches.length, 2, 'a release still in use was removed');
+    // Reloaded, a tab gets the next release whole; once no page of the
+    // first is left, its cache goes.
+    await first.bringToFront();
+    await first.reload();
+    assert.equal(await version(first), '9.9.9');
+    assert.deepEqual([...await asked(first)], ['next']);
+    await answer2025(first);
+    await second.close();
+    await first.reload();
+    await poll('only the next release\'s cache', async () => (await releasesOf(first)).caches.length === 1, first);
+  } finally {
+    site.serve(pageDir);
+  }
+  await context.close();
 });
 
 test('nothing is asked of anywhere else, and the browser reports no error nor any violation of the page\'s policy', () => {

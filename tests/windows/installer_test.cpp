@@ -80,6 +80,9 @@ Outcome windows_command(const std::string& program,
   testing_support::RunOptions options;
   options.program = program;
   options.arguments = std::move(arguments);
+  // Not the seconds Wine's desktop lingers after an installer, holding on to
+  // the output it inherited.
+  options.until_exit = true;
   return testing_support::run(input, options);
 }
 

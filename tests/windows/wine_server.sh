@@ -23,10 +23,6 @@ case $action in
     "$server" -k >/dev/null 2>&1 || true
     "$server" -p </dev/null >"$log" 2>&1
     "$wine" wineboot --init </dev/null >>"$log" 2>&1
-    # Wine's desktop, which the first program with a window (an installer)
-    # would start and which lingers for seconds after it, holding on to the
-    # output it inherited: started here, for every later program to find.
-    "$wine" explorer.exe /desktop </dev/null >>"$log" 2>&1 &
     echo "wine server up in $WINEPREFIX"
     ;;
   stop)

@@ -92,6 +92,10 @@ function underWine(args, input = '') {
   const run = spawnSync(wine, args, { input, encoding: 'latin1', timeout: 120_000 });
   return { status: run.status, out: (run.stdout ?? '').replace(/\r\n/g, '\n') };
 }
+// An installer or uninstaller under Wine, to its end: its output goes
+// nowhere, so that Wine's desktop, which it starts and which lingers for
+// seconds after it, is not waited for.
+const installerUnderWine = (args) => spawnSync(wine, args, { stdio: 'ignore', timeout: 120_000 }).status;
 const answers2005 = "Il giorno di Natale dell'anno 2005 e' stato domenica.";
 // The zip unpacked as the package manager unpacks it, and the program at
 // the path given there, run.
@@ -196,8 +200,8 @@ test('winget: the installer, with winget\'s switches, installs and registers wha
   const switches = installer.InstallerSwitches ?? {};
   const args = [switches.Silent ?? '/S', (switches.InstallLocation ?? '/D=<INSTALLPATH>').replace('<INSTALLPATH>', folder)];
   rmSync(onDisk(folder), { recursive: true, force: true });
-  const run = underWine([releaseFile(installer.InstallerUrl, version), ...args]);
-  assert.equal(run.status, 0, `the installer with ${args.join(' ')}: ${run.out}`);
+  assert.equal(installerUnderWine([releaseFile(installer.InstallerUrl, version), ...args]), 0,
+    `the installer with ${args.join(' ')} failed`);
   assert.ok(existsSync(onDisk(`${folder}\\bin\\christmas_day.exe`)), `nothing installed into ${folder}`);
 
   const key = `HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${installer.ProductCode}`;
@@ -213,7 +217,7 @@ test('winget: the installer, with winget\'s switches, installs and registers wha
   const uninstall = entry.QuietUninstallString;
   assert.ok(uninstall, 'no QuietUninstallString');
   const [, program, rest] = /^"([^"]+)"\s*(.*)$/.exec(uninstall);
-  assert.equal(underWine([program, ...rest.split(/\s+/).filter(Boolean)]).status, 0);
+  assert.equal(installerUnderWine([program, ...rest.split(/\s+/).filter(Boolean)]), 0);
   const until = Date.now() + 120_000;
   while ((existsSync(onDisk(folder)) || registryValues(key)) && Date.now() < until) {
     spawnSync('sleep', ['0.2']);
