@@ -29,21 +29,27 @@ const messaggi = {
 };
 
 // The program, fetched and compiled once for the page: every run starts
-// from it, also with the network gone. Compiled from the stream where the
-// host says it is WebAssembly; many hosts send a file whose ending they do
-// not know as application/octet-stream, which compileStreaming refuses, and
-// then from its bytes. A start that failed (the host refused it, or the
-// network was gone on a first visit) is tried afresh by the next run.
+// from it, also with the network gone. Compiled from the stream, as it
+// arrives, where the host says it is WebAssembly; many hosts send a file
+// whose ending they do not know as application/octet-stream, which
+// compileStreaming refuses before it reads a byte, and then it is compiled
+// from its bytes. A start that failed (the host refused it, or the network
+// was gone on a first visit) is tried afresh by the next run.
 let programma = null;
-async function compila() {
-  const risposta = await fetch('christmas_day.wasm');
-  if (!risposta.ok) {
-    throw new Error(`christmas_day.wasm: ${risposta.status}`);
-  }
-  if (/^application\/wasm\b/i.test(risposta.headers.get('Content-Type') ?? '')) {
-    return WebAssembly.compileStreaming(risposta);
-  }
-  return WebAssembly.compile(await risposta.arrayBuffer());
+function compila() {
+  const risposta = fetch('christmas_day.wasm').then((arrivata) => {
+    if (!arrivata.ok) {
+      throw new Error(`christmas_day.wasm: ${arrivata.status}`);
+    }
+    return arrivata;
+  });
+  return WebAssembly.compileStreaming(risposta).catch(async (errore) => {
+    const arrivata = await risposta;
+    if (/^application\/wasm\b/i.test(arrivata.headers.get('Content-Type') ?? '')) {
+      throw errore;
+    }
+    return WebAssembly.compile(await arrivata.arrayBuffer());
+  });
 }
 // Once the page has all it needs (the program compiled): a newer release
 // waiting may take over (registraLavoratore).

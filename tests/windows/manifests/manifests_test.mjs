@@ -17,7 +17,8 @@
 // The environment names them: CHRISTMAS_DAY_RELEASE (the release's folder),
 // CHRISTMAS_DAY_NEXT (the next release's manifests) and
 // CHRISTMAS_DAY_NEXT_VERSION, CHRISTMAS_DAY_DOWNLOAD_URL and
-// CHRISTMAS_DAY_HOMEPAGE, WINE (with Wine's environment) and
+// CHRISTMAS_DAY_HOMEPAGE, CHRISTMAS_DAY_README and the address it gives
+// (CHRISTMAS_DAY_DEFAULT_URL), WINE (with Wine's environment) and
 // CHRISTMAS_DAY_WORK (a scratch folder).
 
 import { test } from 'node:test';
@@ -144,6 +145,9 @@ test('winget: the manifests are valid, as winget reads them', () => {
   valid(schemas.winget.locale, manifests['locale it-IT'].value, 'the Italian locale manifest');
   const { PackageIdentifier: id, PackageVersion: version } = manifests.version.value;
   assert.equal(manifests.version.value.DefaultLocale, manifests.defaultLocale.value.PackageLocale);
+  // What the README tells a user to type.
+  const readme = readFileSync(process.env.CHRISTMAS_DAY_README, 'utf8');
+  assert.ok(readme.includes(`winget install ${id}\n`), `the README does not install ${id}`);
   // The community repository's layout: manifests/<letter>/<Publisher>/<Name>/<version>/.
   const [publisher, name] = id.split('.');
   for (const { file, value } of Object.values(manifests)) {
@@ -180,6 +184,8 @@ test('winget: the zip\'s program is where the manifest says, and answers under W
   const version = manifests.version.value.PackageVersion;
   const zip = manifests.installer.value.Installers.find((i) => i.InstallerType === 'zip');
   assert.equal(zip.NestedInstallerType, 'portable');
+  // What the README's `--scope user` takes.
+  assert.equal(zip.Scope, 'user');
   assert.equal(zip.NestedInstallerFiles.length, 1);
   assert.equal(zip.NestedInstallerFiles[0].PortableCommandAlias, 'christmas_day');
   unpackedProgramAnswers(releaseFile(zip.InstallerUrl, version),
@@ -248,8 +254,12 @@ test('scoop: the manifest is valid, every address the release\'s, its hash the S
   releaseFile(zip.url, version, zip.hash);
   releaseFile(manifest.license.url, version);
   assert.equal(manifest.homepage, homepage);
-  // checkver reads the version from the manifest as published.
+  // checkver reads the version from the manifest as published, at the
+  // address the README installs it from.
   assert.equal(manifest.checkver.url, `${downloadUrl}/scoop/christmas_day.json`);
+  const readme = readFileSync(process.env.CHRISTMAS_DAY_README, 'utf8');
+  const published = manifest.checkver.url.replace(downloadUrl, process.env.CHRISTMAS_DAY_DEFAULT_URL);
+  assert.ok(readme.includes(`scoop install ${published}\n`), `the README does not install ${published}`);
   assert.equal(manifest.checkver.jsonpath, '$.version');
   // autoupdate makes this very entry from the version, and finds the hash
   // in the release's SHA256SUMS as Scoop does: $sha256 and $basename.
