@@ -7,7 +7,8 @@
 #   - what apt refuses, each time from a root with nothing of ours: a
 #     changed byte in a Packages index, in the InRelease, in a package of
 #     the pool (amd64 installed, arm64 downloaded); a repository signed by
-#     another key (NO_PUBKEY). Nothing is installed;
+#     another key (NO_PUBKEY). Nothing is installed. And an RSA key of 2048
+#     bits, which apt refuses from 2030, signs no repository;
 #   - the README's lines for Debian and Ubuntu, as they stand but for the
 #     address (DEFAULT_URL there), run as root in the root: the key and the
 #     source put in place, christmas-day installed, and christmas_day
@@ -166,6 +167,15 @@ grep -q "NO_PUBKEY ${other: -16}\|Missing key $other" "$work/update.log" ||
 in_root apt-get install christmas-day >"$work/install.log" 2>&1 && fail "installed from a repository signed by another key"
 nothing_installed "another key"
 ok "signed by another key: apt-get update refuses it for want of that key ($(grep -m1 -o "NO_PUBKEY [0-9A-F]*\|Missing key [0-9A-F]*" "$work/update.log")), nothing installed"
+# A key apt on Debian 13 will refuse (RSA under 3072 bits, from 2030) signs
+# no repository: the repository's script stops before it signs.
+gpg --batch --quiet --passphrase '' --quick-gen-key 'weak <weak@example.org>' rsa2048 sign never 2>/dev/null
+weak=$(gpg --list-secret-keys --with-colons | awk -F: '/^fpr/ { print $10 }' | grep -v "$other" | head -1)
+CHRISTMAS_DAY_SIGNING_GPG_KEY=$weak cmake -DKEEP="$repository" -DOUT="$work/weak" -P "$script" >"$work/weak.log" 2>&1 &&
+  fail "a repository was signed with an RSA key of 2048 bits"
+grep -q "RSA of 2048 bits" "$work/weak.log" || fail "the weak key was refused, but not for its size: $(cat "$work/weak.log")"
+[ ! -e "$work/weak/dists/stable/InRelease" ] || fail "the weak key signed an InRelease"
+ok "an RSA key of 2048 bits signs no repository: the script refuses it, naming why"
 
 # The README's lines, as a user runs them: as root (sudo), at the address.
 fresh_root
