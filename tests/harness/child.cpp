@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "texts.hpp"
 
 namespace testing_support {
 namespace {
@@ -218,7 +221,9 @@ Outcome run(std::string_view input, RunOptions options) {
   return run(std::vector<Piece>{{std::string(input), 1}}, options);
 }
 
-Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
+namespace {
+
+Outcome run_once(const std::vector<Piece>& pieces, const RunOptions& options) {
   // Where the writing has got to: piece, repetition, offset in its text.
   std::size_t piece = 0;
   std::size_t repetition = 0;
@@ -362,6 +367,35 @@ Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
   o.exited = WIFEXITED(status);
   o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
   o.peak_rss_kib = usage.ru_maxrss;
+  return o;
+}
+
+// Under load, Wine now and then starts a Windows program, or the command
+// interpreter that it starts for its pause, with standard output lost: not a
+// byte written, or our text without the interpreter's prompt after it. The
+// program writes its first lines before anything else and its pause always
+// prompts, so neither is its doing, and a fault of its own shows again on
+// every run. (An installer, which writes nothing, is another matter.)
+bool launcher_faltered(const Outcome& o, const RunOptions& options) {
+  const Target& t = target();
+  const bool ours = t.windows && options.program.empty() &&
+                    t.argv.back().ends_with("christmas_day.exe");
+  if (!ours || options.close_stdout || o.hung || !o.exited) {
+    return false;
+  }
+  return o.out.empty() || (o.code == 0 && o.out.ends_with(texts::closing));
+}
+
+}  // namespace
+
+Outcome run(const std::vector<Piece>& pieces, RunOptions options) {
+  constexpr int tries = 3;
+  Outcome o = run_once(pieces, options);
+  for (int i = 1; i < tries && launcher_faltered(o, options); ++i) {
+    std::cerr << "Wine lost the program's output (exit status " << o.code
+              << ", error output \"" << o.err << "\"): run again\n";
+    o = run_once(pieces, options);
+  }
   return o;
 }
 
