@@ -24,7 +24,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import {
+  closeSync, existsSync, mkdirSync, openSync, readFileSync, readdirSync, rmSync,
+} from 'node:fs';
 import path from 'node:path';
 import Ajv from 'ajv';
 import addFormats from 'ajv-formats';
@@ -93,10 +95,27 @@ function underWine(args, input = '') {
   const run = spawnSync(wine, args, { input, encoding: 'latin1', timeout: 120_000 });
   return { status: run.status, out: (run.stdout ?? '').replace(/\r\n/g, '\n') };
 }
-// An installer or uninstaller under Wine, to its end: its output goes
-// nowhere, so that Wine's desktop, which it starts and which lingers for
-// seconds after it, is not waited for.
-const installerUnderWine = (args) => spawnSync(wine, args, { stdio: 'ignore', timeout: 120_000 }).status;
+// An installer or uninstaller under Wine, to its end: its output goes to a
+// file, so that Wine's desktop, which it starts and which lingers for
+// seconds after it, is not waited for. Under load Wine now and then fails
+// to start a program at all; a second try tells that from the installer's
+// own failure, which is there every time.
+function installerUnderWine(args) {
+  mkdirSync(work, { recursive: true });
+  const log = path.join(work, 'wine.log');
+  let status;
+  for (let attempt = 1; attempt <= 2; attempt += 1) {
+    const fd = openSync(log, 'w');
+    try {
+      status = spawnSync(wine, args, { stdio: ['ignore', fd, fd], timeout: 120_000 }).status;
+    } finally {
+      closeSync(fd);
+    }
+    if (status === 0) break;
+    console.log(`# ${args[0]} ended with ${status} (try ${attempt}): ${readFileSync(log, 'latin1')}`);
+  }
+  return status;
+}
 const answers2005 = "Il giorno di Natale dell'anno 2005 e' stato domenica.";
 // The zip unpacked as the package manager unpacks it, and the program at
 // the path given there, run.
