@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,6 +81,56 @@ class Command {
     if (ignore_broken_pipe_) ::signal(SIGPIPE, SIG_IGN);
     execv(argv_[0], argv_.data());
     _exit(127);
+  }
+
+  // Started on these standard streams, as exec() starts it, but without a
+  // copy of the test runner: the every-year checks start some forty
+  // thousand programs, and copying the runner's memory map for each (then
+  // faulting its pages back in) was a good part of each run's cost.
+  pid_t spawn(std::array<int, 3> streams, bool close_stdin,
+              bool close_stdout) const {
+    if (ignore_hangup_) {
+      // An ignored signal can only be inherited: the slower way.
+      const pid_t pid = fork();
+      if (pid < 0) fail("fork");
+      if (pid == 0) {
+        for (int fd = 0; fd < 3; ++fd) dup2(streams[fd], fd);
+        if (close_stdin) close(STDIN_FILENO);
+        if (close_stdout) close(STDOUT_FILENO);
+        exec();
+      }
+      return pid;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    for (int fd = 0; fd < 3; ++fd) {
+      posix_spawn_file_actions_adddup2(&actions, streams[fd], fd);
+    }
+    if (close_stdin) posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    if (close_stdout) {
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (!ignore_broken_pipe_) sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv_[0], &actions, &attributes,
+                                  argv_.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      errno = error;
+      fail(argv_[0]);
+    }
+    return pid;
   }
 
  private:
@@ -245,16 +296,8 @@ Outcome run_once(const std::vector<Piece>& pieces, const RunOptions& options) {
   ::signal(SIGPIPE, SIG_IGN);
 
   const Command command(ChildOptions{}, options.arguments, options.program);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    dup2(in.read, STDIN_FILENO);
-    dup2(out.write, STDOUT_FILENO);
-    dup2(err.write, STDERR_FILENO);
-    if (options.close_stdin) close(STDIN_FILENO);
-    if (options.close_stdout) close(STDOUT_FILENO);
-    command.exec();
-  }
+  const pid_t pid = command.spawn({in.read, out.write, err.write},
+                                  options.close_stdin, options.close_stdout);
   close(in.read);
   close(out.write);
   close(err.write);
