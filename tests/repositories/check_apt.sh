@@ -7,7 +7,7 @@
 #   - what apt refuses, each time from a root with nothing of ours: a
 #     changed byte in a Packages index, in the InRelease, in a package of
 #     the pool (amd64 installed, arm64 downloaded); a repository signed by
-#     another key (NO_PUBKEY). Nothing is installed. And an RSA key of 2048
+#     another key (Missing key; NO_PUBKEY before apt 3). Nothing is installed. And an RSA key of 2048
 #     bits, which apt refuses from 2030, signs no repository;
 #   - the README's lines for Debian and Ubuntu, as they stand but for the
 #     address (DEFAULT_URL there), run as root in the root: the key and the
@@ -29,38 +29,16 @@ work=$7
 port=${CHRISTMAS_DAY_PORT:?}
 url=${CHRISTMAS_DAY_DOWNLOAD_URL:?}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-
 rm -rf "$work"
-mkdir -p "$work/site"
 root=$work/root
-
-# What is served at the address: <site>/download/apt, one repository or
-# another, as a publisher copies one in place of the other.
-# Each copy newer than the last by a second or more, as a later upload is:
-# a client asking whether what it has changed is told it did.
-published=$(date +%s)
-serve() {
-  rm -rf "$work/site/download"
-  mkdir -p "$work/site/download"
-  cp -r "$1" "$work/site/download/apt"
-  published=$((published + 2))
-  find "$work/site/download" -exec touch --no-dereference --date="@$published" {} +
-}
-server=""
+served_as=apt
+. "$(dirname "$0")/static_site.sh"
 stop() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  for mount in proc; do umount "$root/$mount" 2>/dev/null || true; done
+  stop_server
+  umount "$root/proc" 2>/dev/null || true
 }
 trap stop EXIT
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 200); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  kill -0 "$server" 2>/dev/null || fail "the server did not start: $(cat "$work/server.log")"
-  sleep 0.1
-done
+start_server
 
 # A fresh root: nothing of ours, apt answering yes as a user at its prompt,
 # and Debian's own sources left out (what they serve is not tested here, and
@@ -163,7 +141,7 @@ serve "$work/other"
 in_root apt-get update >"$work/update.log" 2>&1 && fail "apt-get update took a repository signed by another key"
 # (gpgv's word for it, or sqv's, which apt 3 uses)
 grep -q "NO_PUBKEY ${other: -16}\|Missing key $other" "$work/update.log" ||
-  fail "no NO_PUBKEY for the other key: $(cat "$work/update.log")"
+  fail "no Missing key or NO_PUBKEY for the other key: $(cat "$work/update.log")"
 in_root apt-get install christmas-day >"$work/install.log" 2>&1 && fail "installed from a repository signed by another key"
 nothing_installed "another key"
 ok "signed by another key: apt-get update refuses it for want of that key ($(grep -m1 -o "NO_PUBKEY [0-9A-F]*\|Missing key [0-9A-F]*" "$work/update.log")), nothing installed"

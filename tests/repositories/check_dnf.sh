@@ -23,30 +23,12 @@ work=$6
 port=${CHRISTMAS_DAY_PORT:?}
 url=${CHRISTMAS_DAY_DOWNLOAD_URL:?}
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-
 rm -rf "$work"
-mkdir -p "$work/site" "$work/repos.d" "$work/log"
-# Each copy newer than the last by a second or more, as a later upload is:
-# a client asking whether what it has changed is told it did.
-published=$(date +%s)
-serve() {
-  rm -rf "$work/site/download"
-  mkdir -p "$work/site/download"
-  cp -r "$1" "$work/site/download/dnf"
-  published=$((published + 2))
-  find "$work/site/download" -exec touch --no-dereference --date="@$published" {} +
-}
-server=""
-trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true' EXIT
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 200); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-  kill -0 "$server" 2>/dev/null || fail "the server did not start: $(cat "$work/server.log")"
-  sleep 0.1
-done
+mkdir -p "$work/repos.d" "$work/log"
+served_as=dnf
+. "$(dirname "$0")/static_site.sh"
+trap stop_server EXIT
+start_server
 
 repository=$release/dnf
 [ -f "$repository/repodata/repomd.xml.asc" ] || fail "no signed dnf repository in $release"
