@@ -28,6 +28,7 @@
 # OUT keeps the keys for the tests of the signed release's repositories:
 # gnupg/ (GnuPG's home), key.gpg and key.asc (the public key), fingerprint.
 set -euo pipefail
+. "$(dirname "$0")/../harness/change_one_byte.sh"
 work=$1
 out=$2
 signatures=$3
@@ -105,11 +106,7 @@ changed() {  # changed FILE
   copy=$out/changed/$(basename "$1")
   mkdir -p "$out/changed"
   cp "$1" "$copy"
-  local at=$(($(stat -c %s "$copy") / 2))
-  local byte
-  byte=$(od -An -tu1 -j "$at" -N1 "$copy" | tr -d ' ')
-  printf "\\$(printf '%03o' $(((byte + 1) % 256)))" |
-    dd of="$copy" bs=1 seek="$at" conv=notrunc status=none
+  change_one_byte "$copy"
   echo "$copy"
 }
 sums=$(changed "$signed/SHA256SUMS")

@@ -65,18 +65,6 @@ add_repository() {
   curl -fsSo "$root/etc/apt/sources.list.d/christmas-day.sources" "$url/apt/christmas-day.sources"
 }
 
-# A copy of a repository with one byte of a file changed, its name given.
-changed_copy() {  # changed_copy REPOSITORY FILE
-  rm -rf "$work/changed"
-  cp -r "$1" "$work/changed"
-  local file=$work/changed/$2
-  local at=$(($(stat -c %s "$file") / 2))
-  local byte
-  byte=$(od -An -tu1 -j "$at" -N1 "$file" | tr -d ' ')
-  printf "\\$(printf '%03o' $(((byte + 1) % 256)))" |
-    dd of="$file" bs=1 seek="$at" conv=notrunc status=none
-  echo "$work/changed"
-}
 
 repository=$release/apt
 [ -f "$repository/dists/stable/InRelease" ] || fail "no signed APT repository in $release"

@@ -82,18 +82,6 @@ after=$(versions | sort -V | tail -1) || fail "dnf does not read the next reposi
 [ "$(versions | sort -V | head -1)" = "$first" ] || fail "the next repository lost $first"
 ok "after the next release is published, dnf finds $after, and still $first"
 
-# One changed byte, each time in a copy of the repository, read afresh.
-changed_copy() {  # changed_copy REPOSITORY FILE
-  rm -rf "$work/changed"
-  cp -r "$1" "$work/changed"
-  local file=$work/changed/$2
-  local at=$(($(stat -c %s "$file") / 2))
-  local byte
-  byte=$(od -An -tu1 -j "$at" -N1 "$file" | tr -d ' ')
-  printf "\\$(printf '%03o' $(((byte + 1) % 256)))" |
-    dd of="$file" bs=1 seek="$at" conv=notrunc status=none
-  echo "$work/changed"
-}
 for file in repodata/repomd.xml "$(cd "$repository" && ls repodata/*-primary.xml.*)"; do
   rm -rf "$work/cache"
   serve "$(changed_copy "$repository" "$file")"

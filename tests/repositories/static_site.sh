@@ -5,7 +5,8 @@
 # Each copy is newer than the last by a second or more, as a later upload
 # is: a client asking whether what it has changed is told it did.
 # start_server starts it; stop_server, which the caller's exit trap runs,
-# stops it.
+# stops it; changed_copy gives a copy of a repository with one file
+# changed by a byte.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 ok() { echo "ok: $*"; }
@@ -18,6 +19,15 @@ serve() {
   cp -r "$1" "$work/site/download/$served_as"
   published=$((published + 2))
   find "$work/site/download" -exec touch --no-dereference --date="@$published" {} +
+}
+# changed_copy REPOSITORY FILE: a copy of the repository in which FILE has
+# one byte changed; the copy's folder.
+. "$(dirname "${BASH_SOURCE[0]}")/../harness/change_one_byte.sh"
+changed_copy() {
+  rm -rf "$work/changed"
+  cp -r "$1" "$work/changed"
+  change_one_byte "$work/changed/$2"
+  echo "$work/changed"
 }
 server=""
 stop_server() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; }
