@@ -326,14 +326,21 @@ function(christmas_day_this_platform out)
   set(${out} ${platform} PARENT_SCOPE)
 endfunction()
 
-# The platforms whose trees make a system's formats.
-function(christmas_day_platforms_of system out)
+# The platforms or the formats (kind: platform, format) of one system, in
+# the order declared.
+function(christmas_day_of_system kind system out)
   set(found "")
-  foreach(platform IN LISTS christmas_day_platforms)
-    if(christmas_day_platform_${platform}_SYSTEM STREQUAL system)
-      list(APPEND found ${platform})
+  foreach(name IN LISTS christmas_day_${kind}s)
+    if(christmas_day_${kind}_${name}_SYSTEM STREQUAL system)
+      list(APPEND found ${name})
     endif()
   endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The platforms whose trees make a system's formats.
+function(christmas_day_platforms_of system out)
+  christmas_day_of_system(platform ${system} found)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -369,12 +376,7 @@ endfunction()
 
 # The formats of one system, in the order declared.
 function(christmas_day_formats_of system out)
-  set(found "")
-  foreach(format IN LISTS christmas_day_formats)
-    if(christmas_day_format_${format}_SYSTEM STREQUAL system)
-      list(APPEND found ${format})
-    endif()
-  endforeach()
+  christmas_day_of_system(format ${system} found)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -389,6 +391,23 @@ function(christmas_day_format_file out format version processor)
   endif()
   string(CONFIGURE "${christmas_day_format_${format}_FILE}" file @ONLY)
   set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# The names of a format's files in the release of a version: one for each
+# platform whose tree makes it, in the order declared, or its one name where
+# no tree does (the source's formats, the release's own).
+function(christmas_day_format_files out format version)
+  christmas_day_platforms_of(${christmas_day_format_${format}_SYSTEM} platforms)
+  set(names "")
+  if(NOT platforms)
+    christmas_day_format_file(names ${format} ${version} "")
+  endif()
+  foreach(platform IN LISTS platforms)
+    christmas_day_format_file(name ${format} ${version}
+      ${christmas_day_platform_${platform}_PROCESSOR})
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
 # What a release needs that this machine lacks, each as
@@ -433,19 +452,12 @@ endfunction()
 block()
   set(names "")
   foreach(format IN LISTS christmas_day_formats)
-    set(system ${christmas_day_format_${format}_SYSTEM})
-    christmas_day_platforms_of(${system} platforms)
-    if(NOT platforms)
-      set(platforms "-")
-    endif()
-    foreach(platform IN LISTS platforms)
-      christmas_day_format_file(name ${format} "@VERSION@"
-        "${christmas_day_platform_${platform}_PROCESSOR}")
+    christmas_day_format_files(files ${format} "@VERSION@")
+    foreach(name IN LISTS files)
       if(name IN_LIST names OR name STREQUAL "SHA256SUMS"
           OR name STREQUAL "SHA256SUMS.asc")
         message(FATAL_ERROR "packaging/formats.cmake: the release would have "
-          "two files or folders named ${name} (the format ${format} on "
-          "${platform})")
+          "two files or folders named ${name} (the format ${format})")
       endif()
       list(APPEND names ${name})
     endforeach()

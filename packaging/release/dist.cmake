@@ -28,14 +28,11 @@ endif()
 # folders cpack packs into, where no other file may turn up; and the formats
 # made from the gathered files.
 set(release_files "")
-# names_of_<format>: the names its files have, platform by platform, for
-# the formats made FROM it.
 function(expect_file format tree path)
   get_filename_component(name ${path} NAME)
   string(APPEND release_files "christmas_day_release_file(${path} ${name} \
 ${christmas_day_format_${format}_SIGN} ${tree})\n")
   set(release_files "${release_files}" PARENT_SCOPE)
-  set(names_of_${format} ${names_of_${format}} ${name} PARENT_SCOPE)
 endfunction()
 # The arguments every format's script takes (formats.cmake), less its own.
 set(script_arguments -DVERSION=${PROJECT_VERSION}
@@ -102,7 +99,8 @@ foreach(format IN LISTS formats)
   christmas_day_format_file(file ${format} ${PROJECT_VERSION} "")
   set(from "")
   foreach(from_format IN LISTS christmas_day_format_${format}_FROM)
-    list(APPEND from ${names_of_${from_format}})
+    christmas_day_format_files(names ${from_format} ${PROJECT_VERSION})
+    list(APPEND from ${names})
   endforeach()
   string(APPEND release_files "christmas_day_release_made(${file} \
 ${PROJECT_SOURCE_DIR}/packaging/${christmas_day_format_${format}_SCRIPT} \

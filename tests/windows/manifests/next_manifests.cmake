@@ -25,9 +25,9 @@ endif()
 foreach(format IN LISTS FORMATS)
   set(files "")
   foreach(from IN LISTS christmas_day_format_${format}_FROM)
-    christmas_day_format_file(file ${from} ${VERSION}
-      ${christmas_day_platform_windows_PROCESSOR})
-    list(APPEND files ${OUT}/packages/${file})
+    christmas_day_format_files(names ${from} ${VERSION})
+    list(TRANSFORM names PREPEND ${OUT}/packages/)
+    list(APPEND files ${names})
   endforeach()
   christmas_day_format_file(name ${format} ${VERSION} "")
   execute_process(COMMAND ${CMAKE_COMMAND} "-DFILES=${files}"
