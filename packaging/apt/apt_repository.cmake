@@ -25,6 +25,7 @@ cmake_minimum_required(VERSION 3.25)
 # refuse the one or the other.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../release/openpgp.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/repository.cmake)
 
 # Set once for good: apt refuses to update from a repository whose Origin,
 # Label, Suite or Codename has changed, taking it for another one.
@@ -71,17 +72,10 @@ foreach(deb IN LISTS debs)
   string(SUBSTRING ${package} 0 1 letter)
   get_filename_component(name ${deb} NAME)
   set(path pool/${component}/${letter}/${package}/${name})
-  if(EXISTS ${OUT}/${path})
-    file(SHA256 ${deb} new)
-    file(SHA256 ${OUT}/${path} old)
-    if(NOT new STREQUAL old)
-      message(FATAL_ERROR "${path} is in the pool already, with other "
-        "bytes: a version is published once")
-    endif()
+  christmas_day_repository_add(${deb} ${OUT} ${path} added)
+  if(NOT added)
     continue()
   endif()
-  file(MAKE_DIRECTORY ${OUT}/pool/${component}/${letter}/${package})
-  file(COPY_FILE ${deb} ${OUT}/${path})
   list(APPEND pool ${path})
   set(architecture_of_${path} ${architecture})
   list(APPEND architectures ${architecture})
