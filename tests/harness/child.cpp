@@ -89,18 +89,8 @@ class Command {
   // faulting its pages back in) was a good part of each run's cost.
   pid_t spawn(std::array<int, 3> streams, bool close_stdin,
               bool close_stdout) const {
-    if (ignore_hangup_) {
-      // An ignored signal can only be inherited: the slower way.
-      const pid_t pid = fork();
-      if (pid < 0) fail("fork");
-      if (pid == 0) {
-        for (int fd = 0; fd < 3; ++fd) dup2(streams[fd], fd);
-        if (close_stdin) close(STDIN_FILENO);
-        if (close_stdout) close(STDOUT_FILENO);
-        exec();
-      }
-      return pid;
-    }
+    // posix_spawn can set a signal to its default, not to ignored.
+    if (ignore_hangup_) throw std::logic_error("spawn: SIGHUP ignored");
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
