@@ -85,39 +85,39 @@ else()
 endif()
 
 # This tree's formats that cpack packs, where their tools are (a release
-# needs them all, and says so before it builds anything); an instrumented
-# build packs nothing. (A format made by a script is made from the tree
-# after cpack, by whatever packs it: the release, the tests.) What cpack
-# needs to know of each reaches it through the options file, read once per
-# generator.
+# needs them all, and says so before it builds anything) and their files can
+# be named for this tree's processor; an instrumented build packs nothing.
+# What cpack needs to know of each reaches it through the options file, read
+# once per generator.
 set(CPACK_GENERATOR "")
 set(christmas_day_cpack_formats "")
 set(formats "")
 if(NOT CHRISTMAS_DAY_SANITIZE)
-  christmas_day_formats_of(${christmas_day_system} formats)
+  christmas_day_select(formats format SYSTEM ${christmas_day_system})
 endif()
 foreach(format IN LISTS formats)
   set(generator ${christmas_day_format_${format}_GENERATOR})
-  if(NOT generator)
-    continue()
-  endif()
+  # The version is the package's, which a test may set to another.
+  christmas_day_file_name(file ${format} "\${CPACK_PACKAGE_VERSION}"
+    ${christmas_day_tree_processor})
   christmas_day_missing_packages(missing
     ${christmas_day_format_${format}_TOOLS})
   if(missing)
     message(STATUS "No ${format}: it needs apt-get install ${missing}")
+    continue()
+  elseif(file STREQUAL "")
+    message(STATUS "No ${format}: packaging/formats.cmake has no Debian "
+      "name for the processor ${christmas_day_tree_processor}")
     continue()
   endif()
   if(christmas_day_format_${format}_SETUP)
     include(${CMAKE_CURRENT_LIST_DIR}/${christmas_day_format_${format}_SETUP})
   endif()
   list(APPEND CPACK_GENERATOR ${generator})
-  # The version is the package's, which a test may set to another.
-  christmas_day_format_file(file ${format} "\${CPACK_PACKAGE_VERSION}"
-    ${christmas_day_processor})
   christmas_day_cpack_file_name(name ${generator} "${file}")
   list(GET christmas_day_cpack_name_${generator} 0 variable)
-  string(APPEND christmas_day_cpack_formats "christmas_day_format(${generator} \
-${format} ${christmas_day_format_${format}_COMPONENT} \
+  string(APPEND christmas_day_cpack_formats "christmas_day_cpack_format(\
+${generator} ${format} ${christmas_day_format_${format}_COMPONENT} \
 ${christmas_day_format_${format}_NORMALISE} ${variable} \"${name}\")\n")
 endforeach()
 

@@ -1,24 +1,25 @@
-# The release, declared once: the platforms it is built for and the formats
-# it is published in. Everything that makes, gathers or checks a package
-# reads it from here:
-#   - a build tree knows its platform from here (christmas_day_this_platform,
-#     read by the top-level CMakeLists): its system, processor and program;
-#   - packaging/Packaging.cmake makes the formats of its own build tree, with
+# The release, declared once: the platforms it is built for, the processors
+# whose Linux packages can be named, and the formats it is published in.
+# Who reads it:
+#   - a build tree, for its platform (christmas_day_this_platform, read by the
+#     top-level CMakeLists) and its processor's names: nothing a plain build
+#     reads here can fail, and its processor is its compiler's, not this
+#     table's (christmas_day_compiler_processor);
+#   - packaging/Packaging.cmake, for the formats of its own tree, with
 #     cpack's options for each (packaging/cpack/options.cmake.in) and the
 #     step that makes each reproducible (packaging/cpack/after_packing.cmake);
-#   - the release (packaging/release/dist.cmake) builds every platform,
-#     needs every format's and platform's tools, makes every format and
-#     gathers exactly the declared files and folders into the release, with
-#     SHA256SUMS (packaging/release/gather.cmake);
-#   - the next release's repositories are made from the published ones
-#     (packaging/release/next_repositories.cmake);
-#   - the tests run each format's checks (the folders of tests/ that define
-#     them), and fail to configure if one is not defined.
-# A format this file cannot serve (a generator with no naming rule here, a
-# normalising step or script that does not exist, a name that another file of
-# the release has, no checks) fails at configure time.
-# Included at configure time (also by the toolchain files, for their
-# platform's facts).
+#   - the release (packaging/release/dist.cmake, gather.cmake): every
+#     platform built, every format made, exactly the declared files and
+#     folders gathered, each name checked to be the only one
+#     (christmas_day_check_release_names);
+#   - what runs a format's script, for the release, the next release and
+#     the tests alike (packaging/format_scripts.cmake);
+#   - the tests, for each format's checks (the folders of tests/ that define
+#     them), and their platforms' launchers.
+# A declaration this file cannot serve (a generator with no naming rule here,
+# a normalising step or script that does not exist, no checks) fails when it
+# is read, on any machine: it is a fault of the table, not of the machine.
+# Included at configure time, and by the cmake -P scripts that need it.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 
@@ -28,13 +29,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 #   [TOOLS <program>=<package>...] [NEEDS <file>=<how to get it>...])
 # A build tree of the release:
 #   SYSTEM     the system its formats are made for (linux, windows, web);
-#   PROCESSOR  the processor its file names carry;
+#   PROCESSOR  the processor the release builds it for, which its files'
+#              names carry; the native platform's is the processor of the
+#              machine the release is made on (a tree of it on another
+#              machine builds for that machine, and names its files so);
 #   PROGRAM    the program's file in its tree;
 #   TOOLCHAIN  how it is built, where not natively;
-#   SYSROOT    where the cross compiler finds the platform's libraries, and
-#              the platform's programs theirs when they run here;
+#   SYSROOT    where the platform's programs find their libraries when they
+#              run here (the launcher's @SYSROOT@);
 #   LAUNCHER   what runs its programs on this machine, where they do not run
-#              by themselves (@SYSROOT@ is its SYSROOT);
+#              by themselves;
 #   TOOLS, NEEDS  what the build needs beyond CMake and g++ (programs, and
 #              files such as another architecture's runtime).
 set(christmas_day_platforms "")
@@ -51,33 +55,43 @@ function(christmas_day_platform name)
   set(christmas_day_platforms ${christmas_day_platforms} ${name} PARENT_SCOPE)
 endfunction()
 
+# christmas_day_processor(<name> TRIPLET <regular expression> DEB <name>)
+# A processor whose Linux packages can be named: <name> is the one files
+# carry (as RPM and `uname -m` name it), TRIPLET matches the GNU triplets of
+# the compilers that build for it (as `-dumpmachine` prints them), DEB is
+# Debian's name for it. A processor missing here still builds, installs and
+# is tested; only its .deb, which needs Debian's name, is not made.
+set(christmas_day_processors "")
+function(christmas_day_processor name)
+  cmake_parse_arguments(P "" "TRIPLET;DEB" "" ${ARGN})
+  set(christmas_day_processor_${name}_TRIPLET "${P_TRIPLET}" PARENT_SCOPE)
+  set(christmas_day_processor_${name}_DEB "${P_DEB}" PARENT_SCOPE)
+  set(christmas_day_processors ${christmas_day_processors} ${name}
+    PARENT_SCOPE)
+endfunction()
+
 # christmas_day_format(<name> SYSTEM <system> (GENERATOR <cpack generator>
 #   COMPONENT <install component> [SETUP <file>] | SCRIPT <file>)
-#   [FROM <format>...] FILE <name> [NORMALISE <step>] SIGN <how> [CUMULATIVE]
-#   [TOOLS <program>=<package>...] CHECKS <check>...)
+#   [FROM <format>...] FILE <name> [PUBLISHED <folder>] [NORMALISE <step>]
+#   SIGN <how> [CUMULATIVE] [TOOLS <program>=<package>...] CHECKS <check>...)
 # A file or folder of the release:
 #   SYSTEM     the platforms whose trees make it (linux, windows, web);
 #              `source` for what is made from the source itself; `release`
-#              for what is made from other formats' files, once the release
+#              for a folder made from other formats' files, once the release
 #              has them all, signed;
 #   GENERATOR  the cpack generator that packs it, from the install COMPONENT;
 #              SETUP, a file of packaging/ included at configure time where
 #              the format is made (its install rules and cpack settings);
-#   SCRIPT     or the `cmake -P` script of packaging/ that makes it, as
-#                cmake -DOUT=<its file or folder> -DVERSION=<version>
-#                  -DDOWNLOAD_URL=<the release's address> -DSOURCE=<source>
-#                  -DHOMEPAGE=<the project's site>
-#                  [-DTREE=<the platform's build tree>]
-#                  [-DFILES=<the release's files it is made from>]
-#                  [-DUNSIGNED=ON] -P <script>
-#              (TREE for a platform's format, after cpack has packed the
-#              tree's; FILES for a release's, in the order of FROM, then of
-#              the platforms; UNSIGNED where its SIGN is index and the
-#              release is made without the OpenPGP key);
+#   SCRIPT     or the `cmake -P` script of packaging/ that makes it, from the
+#              source or the release's files: what it is given is
+#              packaging/format_scripts.cmake's to say;
 #   FROM       for the release's own formats: the formats it is made from;
 #   FILE       its name: @VERSION@, @PROCESSOR@ and @DEB_ARCH@ (Debian's
 #              name for the processor) are filled in; no two files or
 #              folders of the release have the same name;
+#   PUBLISHED  the folder under the release's address where it is
+#              published (default: one of each version, @VERSION@), or
+#              `none` for what is proposed elsewhere rather than published;
 #   NORMALISE  for a generator, how its bytes are made the same on every
 #              machine after cpack (packaging/cpack/after_packing.cmake):
 #              deb, tar, zip, or none where the tool that packs it is
@@ -101,7 +115,7 @@ set(christmas_day_normalise_steps deb tar zip none)
 set(christmas_day_signatures none rpm authenticode-contents authenticode index)
 function(christmas_day_format name)
   cmake_parse_arguments(F "CUMULATIVE"
-    "SYSTEM;GENERATOR;COMPONENT;SETUP;SCRIPT;FILE;NORMALISE;SIGN"
+    "SYSTEM;GENERATOR;COMPONENT;SETUP;SCRIPT;FILE;PUBLISHED;NORMALISE;SIGN"
     "FROM;TOOLS;CHECKS" ${ARGN})
   set(where "packaging/formats.cmake: the format ${name}")
   if(NOT F_SYSTEM OR NOT F_FILE OR NOT F_CHECKS)
@@ -110,6 +124,9 @@ function(christmas_day_format name)
   if(NOT F_SIGN IN_LIST christmas_day_signatures)
     message(FATAL_ERROR "${where}: SIGN is one of "
       "${christmas_day_signatures}, not '${F_SIGN}'")
+  endif()
+  if(NOT DEFINED F_PUBLISHED)
+    set(F_PUBLISHED "@VERSION@")
   endif()
   if(F_SYSTEM STREQUAL "release" AND (NOT F_SCRIPT OR NOT F_FROM))
     message(FATAL_ERROR "${where} is made by a SCRIPT, FROM other formats")
@@ -123,13 +140,21 @@ function(christmas_day_format name)
         "format declared before it")
     endif()
   endforeach()
+  if(F_CUMULATIVE AND NOT F_SYSTEM STREQUAL "release")
+    message(FATAL_ERROR "${where}: only the release's own folders are "
+      "CUMULATIVE")
+  endif()
   if(F_SIGN STREQUAL "index" AND NOT F_SCRIPT)
     message(FATAL_ERROR "${where}: only a SCRIPT signs indexes")
   endif()
-  if(F_SCRIPT AND NOT EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${F_SCRIPT})
-    message(FATAL_ERROR "${where}: no script packaging/${F_SCRIPT}")
-  endif()
-  if(F_GENERATOR)
+  if(F_SCRIPT)
+    if(NOT F_SYSTEM MATCHES "^(source|release)$")
+      message(FATAL_ERROR "${where}: a SCRIPT makes what is made from the "
+        "source or the release's files, not a platform's tree's")
+    elseif(NOT EXISTS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${F_SCRIPT})
+      message(FATAL_ERROR "${where}: no script packaging/${F_SCRIPT}")
+    endif()
+  elseif(F_GENERATOR)
     if(NOT F_NORMALISE IN_LIST christmas_day_normalise_steps)
       message(FATAL_ERROR "${where}: NORMALISE is one of "
         "${christmas_day_normalise_steps}, not '${F_NORMALISE}'")
@@ -144,7 +169,7 @@ function(christmas_day_format name)
       message(FATAL_ERROR "${where}: cpack's ${F_GENERATOR} names its files "
         "*${ending}, not ${F_FILE}")
     endif()
-  elseif(NOT F_SCRIPT)
+  else()
     message(FATAL_ERROR "${where} is made by a GENERATOR or a SCRIPT")
   endif()
   foreach(format IN LISTS christmas_day_formats)
@@ -154,8 +179,8 @@ function(christmas_day_format name)
         "${F_GENERATOR} on ${F_SYSTEM}")
     endif()
   endforeach()
-  foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FROM FILE NORMALISE SIGN
-      CUMULATIVE TOOLS CHECKS)
+  foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FROM FILE PUBLISHED
+      NORMALISE SIGN CUMULATIVE TOOLS CHECKS)
     set(christmas_day_format_${name}_${key} "${F_${key}}" PARENT_SCOPE)
   endforeach()
   set(christmas_day_formats ${christmas_day_formats} ${name} PARENT_SCOPE)
@@ -192,21 +217,25 @@ function(christmas_day_cpack_file_name out generator file)
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-# Debian's names for processors.
-set(christmas_day_deb_arch_x86_64 amd64)
-set(christmas_day_deb_arch_aarch64 arm64)
 set(christmas_day_rpm_release 1)
 
-# This machine's processor, also where CMake has not told it (a script, a
-# toolchain file).
-cmake_host_system_information(RESULT christmas_day_host_processor
-  QUERY OS_PLATFORM)
-christmas_day_platform(native SYSTEM linux PROCESSOR ${christmas_day_host_processor}
+# Debian's release architectures (and Fedora's, which are among them).
+christmas_day_processor(x86_64 TRIPLET "^x86_64-(.*-)?linux-gnu$" DEB amd64)
+christmas_day_processor(aarch64 TRIPLET "^aarch64-(.*-)?linux-gnu$" DEB arm64)
+christmas_day_processor(armv7hl TRIPLET "^arm.*-linux-gnueabihf$" DEB armhf)
+christmas_day_processor(armv5tel TRIPLET "^arm.*-linux-gnueabi$" DEB armel)
+christmas_day_processor(i686 TRIPLET "^i[3-6]86-(.*-)?linux-gnu$" DEB i386)
+christmas_day_processor(ppc64le TRIPLET "^powerpc64le-(.*-)?linux-gnu$"
+  DEB ppc64el)
+christmas_day_processor(riscv64 TRIPLET "^riscv64-(.*-)?linux-gnu$" DEB riscv64)
+christmas_day_processor(s390x TRIPLET "^s390x-(.*-)?linux-gnu$" DEB s390x)
+
+christmas_day_platform(native SYSTEM linux PROCESSOR x86_64
   PROGRAM christmas_day
   TOOLS rsvg-convert=librsvg2-bin)
 christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
   PROGRAM christmas_day TOOLCHAIN aarch64-linux-gnu.cmake
-  # Debian's cross toolchain's; its C and C++ runtime for qemu-user.
+  # Debian's cross toolchain's C and C++ runtime, for qemu-user.
   SYSROOT /usr/aarch64-linux-gnu
   LAUNCHER qemu-aarch64=qemu-user -L @SYSROOT@
   TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
@@ -284,24 +313,24 @@ christmas_day_format(release-notes SYSTEM source
 # updates from with the rest of the system.
 christmas_day_format(apt-repository SYSTEM release
   SCRIPT apt/apt_repository.cmake FROM deb
-  FILE "apt" SIGN index CUMULATIVE
+  FILE "apt" PUBLISHED "apt" SIGN index CUMULATIVE
   TOOLS apt-ftparchive=apt-utils dpkg-deb=dpkg gpg=gnupg gpgv=gpgv sqv=sqv
     gzip=gzip xz=xz-utils
   CHECKS apt)
 christmas_day_format(dnf-repository SYSTEM release
   SCRIPT dnf/dnf_repository.cmake FROM rpm
-  FILE "dnf" SIGN index CUMULATIVE
+  FILE "dnf" PUBLISHED "dnf" SIGN index CUMULATIVE
   TOOLS createrepo_c=createrepo-c gpg=gnupg sqv=sqv
   CHECKS dnf)
 # Windows' package managers' manifests: winget's, proposed to its community
 # repository at each release; Scoop's, published at one address.
 christmas_day_format(winget-manifests SYSTEM release
   SCRIPT winget/winget_manifests.cmake FROM windows-installer windows-zip
-  FILE "winget" SIGN none
+  FILE "winget" PUBLISHED none SIGN none
   CHECKS winget)
 christmas_day_format(scoop-manifest SYSTEM release
   SCRIPT scoop/scoop_manifest.cmake FROM windows-zip
-  FILE "scoop" SIGN none
+  FILE "scoop" PUBLISHED "scoop" SIGN none
   CHECKS scoop)
 
 # The platform a build tree is for: the one named when it is configured
@@ -326,21 +355,53 @@ function(christmas_day_this_platform out)
   set(${out} ${platform} PARENT_SCOPE)
 endfunction()
 
-# The platforms or the formats (kind: platform, format) of one system, in
-# the order declared.
-function(christmas_day_of_system kind system out)
+# The settings a platform's tree is configured with, as the release builds
+# it (the release and the tests add their own): its platform and toolchain,
+# optimised, its program self-contained.
+function(christmas_day_platform_tree_options out platform)
+  set(options -DCHRISTMAS_DAY_PLATFORM=${platform} -DCMAKE_BUILD_TYPE=Release
+    -DCHRISTMAS_DAY_STATIC=ON)
+  set(toolchain ${christmas_day_platform_${platform}_TOOLCHAIN})
+  if(toolchain)
+    set(file ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../cmake/toolchains/${toolchain})
+    cmake_path(NORMAL_PATH file)
+    list(APPEND options -DCMAKE_TOOLCHAIN_FILE=${file})
+  endif()
+  set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
+# The processor this project's C++ compiler builds for, by the names above:
+# the one its files carry. Asked of the compiler, which knows it also where
+# CMake guesses from the machine it runs on (a 32-bit system on a 64-bit
+# kernel, a cross compiler used as the native one); a processor with no name
+# above is its GNU triplet's first field.
+function(christmas_day_compiler_processor out)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE rc ERROR_QUIET)
+  if(NOT rc EQUAL 0 OR triplet STREQUAL "")
+    set(${out} ${CMAKE_SYSTEM_PROCESSOR} PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "-.*" "" processor "${triplet}")
+  foreach(name IN LISTS christmas_day_processors)
+    if(triplet MATCHES "${christmas_day_processor_${name}_TRIPLET}")
+      set(processor ${name})
+      break()
+    endif()
+  endforeach()
+  set(${out} ${processor} PARENT_SCOPE)
+endfunction()
+
+# The names of the platforms or of the formats (kind: platform, format)
+# whose <key> is <value>, in the order declared.
+function(christmas_day_select out kind key value)
   set(found "")
   foreach(name IN LISTS christmas_day_${kind}s)
-    if(christmas_day_${kind}_${name}_SYSTEM STREQUAL system)
+    if("${christmas_day_${kind}_${name}_${key}}" STREQUAL "${value}")
       list(APPEND found ${name})
     endif()
   endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# The platforms whose trees make a system's formats.
-function(christmas_day_platforms_of system out)
-  christmas_day_of_system(platform ${system} found)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -367,53 +428,107 @@ function(christmas_day_platform_launcher out platform)
 endfunction()
 
 # Where the release is published, unless its maker sets another address
-# (CHRISTMAS_DAY_DOWNLOAD_URL): the project's site. Each release's files are
-# under <address>/<version>/, and its cumulative folders (the repositories)
-# under <address>/<folder>/.
+# (CHRISTMAS_DAY_DOWNLOAD_URL): the project's site.
 function(christmas_day_download_url_default out)
   set(${out} "${PROJECT_HOMEPAGE_URL}/download" PARENT_SCOPE)
 endfunction()
 
-# The formats of one system, in the order declared.
-function(christmas_day_formats_of system out)
-  christmas_day_of_system(format ${system} found)
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# A format's file name, for a version and a processor.
-function(christmas_day_format_file out format version processor)
+# The name of a format's file for a version and a processor; empty where it
+# cannot be named (a .deb, for a processor with no Debian name here).
+function(christmas_day_file_name out format version processor)
   set(VERSION ${version})
   set(PROCESSOR ${processor})
-  set(DEB_ARCH "${christmas_day_deb_arch_${processor}}")
-  if(christmas_day_format_${format}_FILE MATCHES "@DEB_ARCH@" AND NOT DEB_ARCH)
-    message(FATAL_ERROR "no Debian name for the processor ${processor}: add "
-      "christmas_day_deb_arch_${processor} to packaging/formats.cmake")
+  set(DEB_ARCH "${christmas_day_processor_${processor}_DEB}")
+  set(file "")
+  if(NOT christmas_day_format_${format}_FILE MATCHES "@DEB_ARCH@" OR DEB_ARCH)
+    string(CONFIGURE "${christmas_day_format_${format}_FILE}" file @ONLY)
   endif()
-  string(CONFIGURE "${christmas_day_format_${format}_FILE}" file @ONLY)
-  set(${out} ${file} PARENT_SCOPE)
+  set(${out} "${file}" PARENT_SCOPE)
 endfunction()
 
 # The names of a format's files in the release of a version: one for each
 # platform whose tree makes it, in the order declared, or its one name where
-# no tree does (the source's formats, the release's own).
-function(christmas_day_format_files out format version)
-  christmas_day_platforms_of(${christmas_day_format_${format}_SYSTEM} platforms)
-  set(names "")
-  if(NOT platforms)
-    christmas_day_format_file(names ${format} ${version} "")
-  endif()
+# no tree does (the source's formats, the release's own). A name that
+# cannot be made stops it: the release has every file it declares.
+function(christmas_day_release_names out format version)
+  christmas_day_select(platforms platform SYSTEM
+    ${christmas_day_format_${format}_SYSTEM})
+  set(processors "")
   foreach(platform IN LISTS platforms)
-    christmas_day_format_file(name ${format} ${version}
-      ${christmas_day_platform_${platform}_PROCESSOR})
+    list(APPEND processors ${christmas_day_platform_${platform}_PROCESSOR})
+  endforeach()
+  if(NOT platforms)
+    set(processors "-")
+  endif()
+  set(names "")
+  foreach(processor IN LISTS processors)
+    if(processor STREQUAL "-")
+      set(processor "")
+    endif()
+    christmas_day_file_name(name ${format} "${version}" "${processor}")
+    if(name STREQUAL "")
+      message(FATAL_ERROR "packaging/formats.cmake: the format ${format} "
+        "cannot name its file for ${processor}: add the processor's names")
+    endif()
     list(APPEND names ${name})
   endforeach()
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
+# The address of a format's file (or, for the release's own formats, of the
+# folder that holds what it makes), as the release of a version is published
+# at <download url>.
+function(christmas_day_format_url out format version download_url)
+  set(folder "${christmas_day_format_${format}_PUBLISHED}")
+  if(folder STREQUAL "none")
+    message(FATAL_ERROR "the format ${format} is not published at the "
+      "release's address")
+  endif()
+  string(REPLACE "@VERSION@" "${version}" folder "${folder}")
+  set(url "${download_url}/${folder}")
+  if(NOT christmas_day_format_${format}_SYSTEM STREQUAL "release")
+    christmas_day_release_names(name ${format} "${version}")
+    list(LENGTH name count)
+    if(NOT count EQUAL 1)
+      message(FATAL_ERROR "the format ${format} has ${count} files in a "
+        "release: which one's address?")
+    endif()
+    string(APPEND url "/${name}")
+  endif()
+  set(${out} "${url}" PARENT_SCOPE)
+endfunction()
+
+# The files and folders of the release of a version: every format's (in the
+# order declared), each name once, or the release stops here. The release
+# gathers them in one folder, beside its SHA256SUMS and SHA256SUMS.asc.
+function(christmas_day_check_release_names version)
+  set(names SHA256SUMS SHA256SUMS.asc)
+  foreach(format IN LISTS christmas_day_formats)
+    christmas_day_release_names(files ${format} "${version}")
+    foreach(name IN LISTS files)
+      if(name IN_LIST names)
+        message(FATAL_ERROR "packaging/formats.cmake: the release would have "
+          "two files or folders named ${name} (the format ${format})")
+      endif()
+      list(APPEND names ${name})
+    endforeach()
+  endforeach()
+endfunction()
+
 # What a release needs that this machine lacks, each as
-# "<tool>: apt-get install <package>" (or how to get the file): every
-# platform's and every format's tools.
-function(christmas_day_release_missing out)
+# "<tool>: apt-get install <package>" (or how to get the file, or the
+# machine): a machine of the native platform's processor, which
+# <processor> (this one's) must be, and every platform's and every format's
+# tools.
+function(christmas_day_release_missing out processor)
+  set(lacking "")
+  set(release_processor ${christmas_day_platform_native_PROCESSOR})
+  if(NOT processor STREQUAL release_processor)
+    list(APPEND lacking "a machine that builds for ${release_processor}: \
+the release builds its native platform on the machine it is made on, and \
+cross-builds the others (packaging/formats.cmake); this one builds for \
+${processor}")
+  endif()
   set(needs "")
   foreach(platform IN LISTS christmas_day_platforms)
     list(APPEND needs ${christmas_day_platform_${platform}_TOOLS})
@@ -422,8 +537,9 @@ function(christmas_day_release_missing out)
     list(APPEND needs ${christmas_day_format_${format}_TOOLS})
   endforeach()
   list(REMOVE_DUPLICATES needs)
-  christmas_day_missing_programs(lacking ${needs})
-  list(TRANSFORM lacking REPLACE "=" ": apt-get install ")
+  christmas_day_missing_programs(programs ${needs})
+  list(TRANSFORM programs REPLACE "=" ": apt-get install ")
+  list(APPEND lacking ${programs})
   foreach(platform IN LISTS christmas_day_platforms)
     christmas_day_platform_files_missing(files ${platform})
     list(APPEND lacking ${files})
@@ -446,20 +562,3 @@ function(christmas_day_platform_files_missing out platform)
   endforeach()
   set(${out} "${lacking}" PARENT_SCOPE)
 endfunction()
-
-# Every file and folder of the release has a name of its own: the release
-# gathers them in one folder.
-block()
-  set(names "")
-  foreach(format IN LISTS christmas_day_formats)
-    christmas_day_format_files(files ${format} "@VERSION@")
-    foreach(name IN LISTS files)
-      if(name IN_LIST names OR name STREQUAL "SHA256SUMS"
-          OR name STREQUAL "SHA256SUMS.asc")
-        message(FATAL_ERROR "packaging/formats.cmake: the release would have "
-          "two files or folders named ${name} (the format ${format})")
-      endif()
-      list(APPEND names ${name})
-    endforeach()
-  endforeach()
-endblock()

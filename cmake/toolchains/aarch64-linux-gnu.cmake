@@ -3,7 +3,7 @@
 # launcher in packaging/formats.cmake, beside the sysroot both use).
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR ${christmas_day_platform_arm64_PROCESSOR})
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)

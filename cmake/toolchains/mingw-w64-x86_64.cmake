@@ -1,8 +1,6 @@
-# Cross build of the Windows program with Debian's MinGW-w64 (64-bit), for
-# the processor packaging/formats.cmake names.
-include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
+# Cross build of the Windows program with Debian's MinGW-w64 (64-bit).
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR ${christmas_day_platform_windows_PROCESSOR})
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_prefix x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${mingw_prefix}-gcc)

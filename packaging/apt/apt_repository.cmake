@@ -13,19 +13,16 @@ cmake_minimum_required(VERSION 3.25)
 #     pool/main/c/christmas-day/*.deb
 # Everything but the signatures is the same bytes wherever it is made: the
 # Date is the release's, the compressed indexes carry no name or time.
-#   cmake -DFILES=<.debs> -DDOWNLOAD_URL=<the release's address> -DOUT=<folder>
-#     [-DUNSIGNED=ON] -P apt_repository.cmake
-# makes a release's repository (FILES: its .debs); UNSIGNED makes it without
-# the key and signatures, to be compared, never published: apt refuses an
-# unsigned repository. And
-#   cmake -DKEEP=<repository>... -DOUT=<folder> -P apt_repository.cmake
-# makes one with the pools of the given repositories (the one published and
-# the next release's, next_repositories.cmake), its source file the last
-# one's. A package already in the pool with other bytes stops it: apt would
-# refuse the one or the other.
+# A format's script (packaging/format_scripts.cmake says what it is given):
+# FILES, the release's .debs; KEEP, repositories made before, whose pools it
+# keeps, made for the same address; OPENPGP_KEY, the key that signs it
+# (without it, it is made unsigned, to be compared, never published: apt
+# refuses an unsigned repository). A package already in the pool with other
+# bytes stops it: apt would refuse the one or the other.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../release/openpgp.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../release/repository.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
 
 # Set once for good: apt refuses to update from a repository whose Origin,
 # Label, Suite or Codename has changed, taking it for another one.
@@ -42,20 +39,33 @@ find_program(APT_FTPARCHIVE apt-ftparchive REQUIRED)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(GZIP gzip REQUIRED)
 find_program(XZ xz REQUIRED)
-if(NOT UNSIGNED)
-  christmas_day_check_openpgp_key()
+if(OPENPGP_KEY)
+  christmas_day_openpgp_check_key("${OPENPGP_KEY}")
 endif()
 
-# The packages: the ones given, and every one of the pools kept.
+# How a user adds it (the README's lines fetch this file and the key).
+christmas_day_format_url(url apt-repository "" ${DOWNLOAD_URL})
+set(sources "Types: deb
+URIs: ${url}
+Suites: ${suite}
+Components: ${component}
+Signed-By: /etc/apt/keyrings/${key_file}
+")
+
+# The packages: the ones given, and every one of the pools kept, which
+# users found at this same address.
 set(debs ${FILES})
-set(sources "")
 foreach(repository IN LISTS KEEP)
   if(NOT EXISTS ${repository}/dists/${suite}/Release)
     message(FATAL_ERROR "${repository} is no repository of ours")
   endif()
+  file(READ ${repository}/${sources_file} kept_sources)
+  if(NOT kept_sources STREQUAL sources)
+    message(FATAL_ERROR "${repository} was made for another address than "
+      "${DOWNLOAD_URL}: its users' ${sources_file} says\n${kept_sources}")
+  endif()
   file(GLOB_RECURSE kept LIST_DIRECTORIES false ${repository}/pool/*)
   list(APPEND debs ${kept})
-  set(sources ${repository}/${sources_file})
 endforeach()
 
 file(REMOVE_RECURSE ${OUT})
@@ -135,29 +145,21 @@ if(NOT rc EQUAL 0)
 endif()
 file(WRITE ${dists}/Release "${release}")
 
-# How a user adds it (the README's lines fetch these two files).
-if(sources)
-  file(COPY_FILE ${sources} ${OUT}/${sources_file})
-else()
-  file(WRITE ${OUT}/${sources_file} "Types: deb
-URIs: ${DOWNLOAD_URL}/apt
-Suites: ${suite}
-Components: ${component}
-Signed-By: /etc/apt/keyrings/${key_file}
-")
-endif()
-if(UNSIGNED)
+file(WRITE ${OUT}/${sources_file} "${sources}")
+if(NOT OPENPGP_KEY)
   message(STATUS "${OUT}: unsigned, ${architectures}")
   return()
 endif()
 
 # Signed: InRelease and Release.gpg, of the same Release, with the key
 # that users put in /etc/apt/keyrings; both checked with that key alone.
-christmas_day_export_openpgp_key(${OUT}/${key_file})
-christmas_day_openpgp_sign(DETACHED ${dists}/Release ${dists}/Release.gpg)
-christmas_day_openpgp_sign(CLEARSIGNED ${dists}/Release ${dists}/InRelease)
-christmas_day_openpgp_verify(${OUT}/${key_file} ${dists}/Release.gpg
-  ${dists}/Release)
+christmas_day_openpgp_export(KEY ${OPENPGP_KEY} OUT ${OUT}/${key_file})
+christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} DETACHED
+  FILE ${dists}/Release SIGNATURE ${dists}/Release.gpg)
+christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} CLEARSIGNED
+  FILE ${dists}/Release SIGNATURE ${dists}/InRelease)
+christmas_day_openpgp_verify(KEYRING ${OUT}/${key_file}
+  SIGNATURE ${dists}/Release.gpg FILE ${dists}/Release)
 find_program(GPGV gpgv REQUIRED)
 execute_process(COMMAND ${GPGV} --keyring ${OUT}/${key_file}
     --output ${dists}/InRelease.text ${dists}/InRelease

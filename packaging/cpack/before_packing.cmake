@@ -8,9 +8,11 @@
 # set: a signed program is a new file, which would otherwise carry the clock.
 if(CHRISTMAS_DAY_SIGN_WINDOWS)
   include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
+  christmas_day_signing_keys(openpgp authenticode)
   file(GLOB_RECURSE programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe)
   foreach(program IN LISTS programs)
-    christmas_day_sign_pe(${program})
+    christmas_day_sign_pe(KEY ${authenticode} URL ${CPACK_PACKAGE_HOMEPAGE_URL}
+      FILE ${program})
   endforeach()
 endif()
 

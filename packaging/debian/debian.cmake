@@ -60,11 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The dependencies on the C and C++ runtimes, with their versions, come from
 # dpkg-shlibdeps; a package without them would install and then not start.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(CMAKE_CROSSCOMPILING)
-  # cpack would ask dpkg, which names this machine's architecture.
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-    ${christmas_day_deb_arch_${christmas_day_processor}})
-  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(FATAL_ERROR "no Debian architecture for ${christmas_day_processor}")
-  endif()
-endif()
+# The processor the program is built for (cpack would ask dpkg, which names
+# the machine's, also under a cross compiler).
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+  ${christmas_day_processor_${christmas_day_tree_processor}_DEB})

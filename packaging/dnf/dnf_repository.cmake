@@ -14,34 +14,51 @@ cmake_minimum_required(VERSION 3.25)
 # Everything but the signature is the same bytes wherever it is made: the
 # revision and every time in it is the release's date, and there are no
 # sqlite databases (dnf reads the XML).
-#   cmake -DFILES=<.rpms> -DDOWNLOAD_URL=<the release's address> -DOUT=<folder>
-#     [-DUNSIGNED=ON] -P dnf_repository.cmake
-#   cmake -DKEEP=<repository>... -DOUT=<folder> -P dnf_repository.cmake
-# as packaging/apt/apt_repository.cmake: a release's repository, unsigned only to be
-# compared; or one with the packages of the given repositories, its .repo
-# file the last one's. A package already in it with other bytes stops it.
+# A format's script (packaging/format_scripts.cmake says what it is given),
+# as packaging/apt/apt_repository.cmake: FILES, the release's .rpms; KEEP,
+# repositories made before, for the same address, whose packages it keeps;
+# OPENPGP_KEY, the key that signs it (without it, it is made unsigned, only
+# to be compared). A package already in it with other bytes stops it.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../release/openpgp.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../release/repository.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
 
 set(name christmas_day)
 set(key_file RPM-GPG-KEY-christmas_day)
 set(repo_file christmas_day.repo)
 
 find_program(CREATEREPO_C createrepo_c REQUIRED)
-if(NOT UNSIGNED)
-  christmas_day_check_openpgp_key()
+if(OPENPGP_KEY)
+  christmas_day_openpgp_check_key("${OPENPGP_KEY}")
 endif()
 
+# How a user adds it: the README's line fetches this file; dnf then checks
+# the indexes' signature and each package's with the key it names.
+christmas_day_format_url(url dnf-repository "" ${DOWNLOAD_URL})
+set(repo "[${name}]
+name=christmas_day
+baseurl=${url}
+enabled=1
+gpgcheck=1
+repo_gpgcheck=1
+gpgkey=${url}/${key_file}
+")
+
+# The packages: the ones given, and those of the repositories kept, which
+# users found at this same address.
 set(rpms ${FILES})
-set(repo "")
 foreach(repository IN LISTS KEEP)
   if(NOT EXISTS ${repository}/repodata/repomd.xml)
     message(FATAL_ERROR "${repository} is no repository of ours")
   endif()
+  file(READ ${repository}/${repo_file} kept_repo)
+  if(NOT kept_repo STREQUAL repo)
+    message(FATAL_ERROR "${repository} was made for another address than "
+      "${DOWNLOAD_URL}: its users' ${repo_file} says\n${kept_repo}")
+  endif()
   file(GLOB kept LIST_DIRECTORIES false ${repository}/packages/*)
   list(APPEND rpms ${kept})
-  set(repo ${repository}/${repo_file})
 endforeach()
 
 # Every time in it is the release's: createrepo_c records each package's
@@ -77,28 +94,17 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "createrepo_c failed:\n${log}")
 endif()
 
-# How a user adds it: the README's line fetches this file; dnf then checks
-# the indexes' signature and each package's with the key it names.
-if(repo)
-  file(COPY_FILE ${repo} ${OUT}/${repo_file})
-else()
-  file(WRITE ${OUT}/${repo_file} "[${name}]
-name=christmas_day
-baseurl=${DOWNLOAD_URL}/dnf
-enabled=1
-gpgcheck=1
-repo_gpgcheck=1
-gpgkey=${DOWNLOAD_URL}/dnf/${key_file}
-")
-endif()
-if(UNSIGNED)
+file(WRITE ${OUT}/${repo_file} "${repo}")
+if(NOT OPENPGP_KEY)
   message(STATUS "${OUT}: unsigned")
   return()
 endif()
 
-christmas_day_export_openpgp_key(${OUT}/${key_file} ARMOR)
+christmas_day_openpgp_export(KEY ${OPENPGP_KEY} OUT ${OUT}/${key_file} ARMOR)
 set(repomd ${OUT}/repodata/repomd.xml)
-christmas_day_openpgp_sign(DETACHED ${repomd} ${repomd}.asc)
-christmas_day_openpgp_verify(${OUT}/${key_file} ${repomd}.asc ${repomd})
+christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} DETACHED
+  FILE ${repomd} SIGNATURE ${repomd}.asc)
+christmas_day_openpgp_verify(KEYRING ${OUT}/${key_file}
+  SIGNATURE ${repomd}.asc FILE ${repomd})
 list(LENGTH packages count)
 message(STATUS "${OUT}: ${count} packages, signed")

@@ -1,53 +1,62 @@
 cmake_minimum_required(VERSION 3.25)
 # Gathers the release's files in one folder, with SHA256SUMS beside them in
 # sha256sum's format, so that `sha256sum -c SHA256SUMS` checks them. Which
-# files, under which names, and how each is signed, is what
-# packaging/formats.cmake declares, as dist.cmake lists it: a declared file
-# missing, or a file no format declares in a folder cpack packed into, stops
-# the release.
+# files, under which names, made where, and how each is signed, is what
+# packaging/formats.cmake declares: a declared file missing, or a file no
+# format declares in a folder cpack packed into, stops the release.
 # Where the maintainers give their keys (signing.cmake), the release is
 # signed on the way, after it is made: the Windows programs are packed again
 # with Authenticode signatures on the exe, the uninstaller and the
-# installer; the .rpms get rpm's own signature. Then the formats made from
-# the gathered files are made, each by its script: a repository, whose
-# indexes are signed with the OpenPGP key, only where that key is given
-# (else its unsigned indexes are left in UNSIGNED_DIR, not in the release).
-# Last, SHA256SUMS, of the files (the folders carry their own signatures),
-# gets a detached OpenPGP signature, SHA256SUMS.asc.
-#   cmake -DOUT=<folder> -DFILES=<dist's list> -DUNSIGNED_DIR=<folder>
-#     -DHOMEPAGE=<the project's site> -DVERSION=<version>
-#     -DDOWNLOAD_URL=<the release's address> -DSOURCE=<source>
-#     -P gather.cmake
+# installer; the .rpms get rpm's own signature. Then the release's own
+# formats are made from the gathered files, each by its script: a
+# repository, whose indexes are signed with the OpenPGP key, only where that
+# key is given (else it is made unsigned in <trees>/unsigned, not in the
+# release). Last, SHA256SUMS, of the files (the folders carry their own
+# signatures), gets a detached OpenPGP signature, SHA256SUMS.asc.
+#   cmake -DTREES=<the release command's build tree> -DOUT=<folder>
+#     -DVERSION=<version> -DDOWNLOAD_URL=<the release's address>
+#     -DHOMEPAGE=<the project's site> -P gather.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../format_scripts.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
-christmas_day_authenticode_given(authenticode)
-christmas_day_openpgp_given(openpgp)
+include(${CMAKE_CURRENT_LIST_DIR}/trees.cmake)
+christmas_day_signing_keys(openpgp authenticode)
 
-# christmas_day_release_file(<path> <name in the release> <how it is signed>
-#   [<its build tree>])
+# Every file the formats declare: where it was made (<path>), its name
+# (name_<path>), its format (format_<path>) and the tree that packed it
+# (tree_<path>, empty for the source's).
 set(files "")
-macro(christmas_day_release_file path name sign)
-  list(APPEND files ${path})
-  set(name_${path} ${name})
-  set(sign_${path} ${sign})
-  set(tree_${path} "${ARGN}")
-endmacro()
-# christmas_day_release_folder(<folder cpack packed into>)
-set(folders "")
-macro(christmas_day_release_folder folder)
-  list(APPEND folders ${folder})
-endmacro()
-# christmas_day_release_made(<name> <script> <how it is signed>
-#   <names of the files it is made from>...)
-set(made "")
-macro(christmas_day_release_made name script sign)
-  list(APPEND made ${name})
-  set(script_${name} ${script})
-  set(sign_${name} ${sign})
-  set(from_${name} ${ARGN})
-endmacro()
-include(${FILES})
+set(package_folders "")
+foreach(format IN LISTS christmas_day_formats)
+  set(system ${christmas_day_format_${format}_SYSTEM})
+  if(system STREQUAL "release")
+    continue()
+  endif()
+  christmas_day_select(platforms platform SYSTEM ${system})
+  if(system STREQUAL "source")
+    set(platforms "-")
+  endif()
+  foreach(platform IN LISTS platforms)
+    if(platform STREQUAL "-")
+      set(tree "")
+      christmas_day_release_folder(made_in ${TREES} source)
+      set(processor "")
+    else()
+      christmas_day_release_folder(tree ${TREES} ${platform})
+      christmas_day_release_folder(made_in ${TREES} ${platform}/packages)
+      list(APPEND package_folders ${made_in})
+      set(processor ${christmas_day_platform_${platform}_PROCESSOR})
+    endif()
+    christmas_day_file_name(name ${format} ${VERSION} "${processor}")
+    set(path ${made_in}/${name})
+    list(APPEND files ${path})
+    set(name_${path} ${name})
+    set(format_${path} ${format})
+    set(tree_${path} "${tree}")
+  endforeach()
+endforeach()
 
-foreach(folder IN LISTS folders)
+list(REMOVE_DUPLICATES package_folders)
+foreach(folder IN LISTS package_folders)
   file(GLOB packed LIST_DIRECTORIES true ${folder}/*)
   # (cpack's own working folder aside)
   list(FILTER packed EXCLUDE REGEX "/_CPack_Packages$")
@@ -65,13 +74,8 @@ foreach(path IN LISTS files)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "the release lacks ${path}")
   endif()
-  set(name ${name_${path}})
-  if(IS_DIRECTORY ${path})
-    file(COPY ${path}/ DESTINATION ${OUT}/${name})
-  else()
-    file(COPY_FILE ${path} ${OUT}/${name})
-    list(APPEND names ${name})
-  endif()
+  file(COPY_FILE ${path} ${OUT}/${name_${path}})
+  list(APPEND names ${name_${path}})
 endforeach()
 list(SORT names)
 
@@ -80,10 +84,10 @@ if(authenticode)
   # The Windows packages made again, with the programs signed as they are
   # packed (cpack's staging script and NSIS's !uninstfinalize); a package
   # that is itself a program is signed after.
-  set(CPACK_PACKAGE_HOMEPAGE_URL ${HOMEPAGE})
   set(repacked "")
   foreach(path IN LISTS files)
-    if(NOT sign_${path} MATCHES "^authenticode")
+    set(sign ${christmas_day_format_${format_${path}}_SIGN})
+    if(NOT sign MATCHES "^authenticode")
       continue()
     endif()
     set(signed_dir ${tree_${path}}/signed-packages)
@@ -99,52 +103,43 @@ if(authenticode)
       endif()
       list(APPEND repacked ${signed_dir})
     endif()
-    set(name ${name_${path}})
-    get_filename_component(packed ${path} NAME)
-    if(sign_${path} STREQUAL "authenticode")
-      christmas_day_sign_pe(${signed_dir}/${packed})
+    set(packed ${signed_dir}/${name_${path}})
+    if(sign STREQUAL "authenticode")
+      christmas_day_sign_pe(KEY ${authenticode} URL ${HOMEPAGE} FILE ${packed})
     endif()
-    file(COPY_FILE ${signed_dir}/${packed} ${OUT}/${name})
+    file(COPY_FILE ${packed} ${OUT}/${name_${path}})
   endforeach()
   list(APPEND signed "the Windows exe, uninstaller and installer (Authenticode)")
 endif()
 if(openpgp)
   foreach(path IN LISTS files)
-    if(sign_${path} STREQUAL "rpm")
-      christmas_day_sign_rpm(${OUT}/${name_${path}})
+    if(christmas_day_format_${format_${path}}_SIGN STREQUAL "rpm")
+      christmas_day_sign_rpm(KEY ${openpgp} FILE ${OUT}/${name_${path}})
     endif()
   endforeach()
   list(APPEND signed "the .rpms (rpm's own signature)")
 endif()
 
-# What is made from the gathered files, each in turn (one may be made from
-# another).
+# The release's own formats, each in turn (one may be made from another).
 set(unsigned_indexes "")
 set(signed_indexes "")
-foreach(name IN LISTS made)
-  set(from ${from_${name}})
-  list(TRANSFORM from PREPEND ${OUT}/)
+christmas_day_select(own format SYSTEM release)
+foreach(format IN LISTS own)
+  christmas_day_release_names(name ${format} ${VERSION})
   set(where ${OUT}/${name})
-  set(unsigned "")
-  if(sign_${name} STREQUAL "index" AND NOT openpgp)
-    set(where ${UNSIGNED_DIR}/${name})
-    set(unsigned -DUNSIGNED=ON)
-    list(APPEND unsigned_indexes ${name})
-  elseif(sign_${name} STREQUAL "index")
-    list(APPEND signed_indexes ${name})
+  set(key "")
+  if(christmas_day_format_${format}_SIGN STREQUAL "index")
+    if(openpgp)
+      set(key OPENPGP_KEY ${openpgp})
+      list(APPEND signed_indexes ${name})
+    else()
+      christmas_day_release_folder(where ${TREES} unsigned/${name})
+      list(APPEND unsigned_indexes ${name})
+    endif()
   endif()
-  file(REMOVE_RECURSE ${where})
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -DVERSION=${VERSION} -DHOMEPAGE=${HOMEPAGE}
-      -DDOWNLOAD_URL=${DOWNLOAD_URL} -DSOURCE=${SOURCE} "-DFILES=${from}"
-      -DOUT=${where} ${unsigned} -P ${script_${name}}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name} could not be made:\n${log}")
-  endif()
-  string(REGEX REPLACE "^-- " "" log "${log}")
-  string(STRIP "${log}" log)
-  message(STATUS "${log}")
+  christmas_day_make_format(${format} OUT ${where} VERSION ${VERSION}
+    DOWNLOAD_URL ${DOWNLOAD_URL} HOMEPAGE ${HOMEPAGE} FROM_FOLDER ${OUT}
+    ${key})
 endforeach()
 if(signed_indexes)
   list(APPEND signed "the repositories' indexes (OpenPGP)")
@@ -157,7 +152,8 @@ foreach(name IN LISTS names)
 endforeach()
 file(WRITE ${OUT}/SHA256SUMS "${sums}")
 if(openpgp)
-  christmas_day_sign_detached(${OUT}/SHA256SUMS)
+  christmas_day_openpgp_sign(KEY ${openpgp} DETACHED
+    FILE ${OUT}/SHA256SUMS SIGNATURE ${OUT}/SHA256SUMS.asc)
   list(APPEND signed "SHA256SUMS (SHA256SUMS.asc, OpenPGP)")
 endif()
 
@@ -173,8 +169,9 @@ else()
 endif()
 if(unsigned_indexes)
   list(JOIN unsigned_indexes ", " unsigned_indexes)
+  christmas_day_release_folder(unsigned ${TREES} unsigned)
   message(STATUS "No repository in the release (${unsigned_indexes}): apt "
     "and dnf refuse an unsigned one, and it needs "
     "CHRISTMAS_DAY_SIGNING_GPG_KEY. Its unsigned indexes are in "
-    "${UNSIGNED_DIR}.")
+    "${unsigned}.")
 endif()

@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The release notes of a version, a text file of the release (winget's
 # manifests give its address): what packaging/debian/changelog says of
-# that version, with its date.
-#   cmake -DVERSION=<version> -DOUT=<file> -P release_notes.cmake
+# that version, with its date. A format's script
+# (packaging/format_scripts.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 function(notes_entry text version weekday day month month_name year who
     items)

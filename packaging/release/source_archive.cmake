@@ -6,20 +6,22 @@ cmake_minimum_required(VERSION 3.25)
 # build tree where it is not (a copy, or an unpacked archive); their times
 # are the release's date, their permissions the usual ones, their owner
 # root, in order of name, so that the archive is the same bytes wherever it
-# is made.
-#   cmake -DSOURCE=<source folder> -DOUT=<archive> -P source_archive.cmake
+# is made. A format's script (packaging/format_scripts.cmake), which archives
+# the source it is part of.
+set(source ${CMAKE_CURRENT_LIST_DIR}/../..)
+cmake_path(NORMAL_PATH source)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/reproducible_tar.cmake)
 christmas_day_release_date(source_date_epoch release_date)
 find_program(GIT git)
-if(EXISTS ${SOURCE}/.git AND GIT)
-  execute_process(COMMAND ${GIT} -C ${SOURCE} ls-files
+if(EXISTS ${source}/.git AND GIT)
+  execute_process(COMMAND ${GIT} -C ${source} ls-files
     OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" files "${files}")
   list(FILTER files EXCLUDE REGEX "^$")
 else()
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE}
-    ${SOURCE}/*)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${source}
+    ${source}/*)
   list(FILTER files EXCLUDE REGEX "^(build|\\.git)/")
 endif()
 list(SORT files)
@@ -29,7 +31,7 @@ get_filename_component(out_dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${out_dir})
 list(JOIN files "\n" listing)
 file(WRITE ${OUT}.files "${listing}\n")
-christmas_day_tar_gz(${OUT} ${SOURCE} ${source_date_epoch} --no-recursion
+christmas_day_tar_gz(${OUT} ${source} ${source_date_epoch} --no-recursion
   "--transform=s,^,${folder}/," -T ${OUT}.files)
 file(REMOVE ${OUT}.files)
 list(LENGTH files count)

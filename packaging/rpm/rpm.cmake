@@ -73,7 +73,5 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${christmas_day_maintainer}
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1")
-if(CMAKE_CROSSCOMPILING)
-  # cpack would ask this machine.
-  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${christmas_day_processor})
-endif()
+# The processor the program is built for (cpack would ask the machine).
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${christmas_day_tree_processor})

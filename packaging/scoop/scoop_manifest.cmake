@@ -7,9 +7,8 @@ cmake_minimum_required(VERSION 3.25)
 # reads it again from there. For a bucket that copies it, checkver finds the
 # latest version in the same file, and autoupdate makes the next version's
 # from the release's address, with the hash read from its SHA256SUMS.
-#   cmake -DFILES=<the zip> -DVERSION=<version> -DHOMEPAGE=<the project's site>
-#     -DDOWNLOAD_URL=<the release's address> -DOUT=<folder>
-#     -P scoop_manifest.cmake
+# A format's script (packaging/format_scripts.cmake says what it is given):
+# FILES, the zip.
 include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
 
 list(LENGTH FILES count)
@@ -17,8 +16,7 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "Scoop's manifest is made from the zip, not from: ${FILES}")
 endif()
 set(zip ${FILES})
-get_filename_component(zip_name ${zip} NAME)
-set(ZIP_URL "${DOWNLOAD_URL}/${VERSION}/${zip_name}")
+christmas_day_format_url(ZIP_URL windows-zip ${VERSION} ${DOWNLOAD_URL})
 file(SHA256 ${zip} ZIP_SHA256)
 
 # What Scoop unpacks the zip into, and the program there, as Windows writes
@@ -32,16 +30,16 @@ endif()
 set(EXTRACT_DIR ${CMAKE_MATCH_2})
 set(BIN "bin\\\\${program}")
 
-# The next version's, from the same names with Scoop's $version.
-christmas_day_format_file(licence licence "\$version" "")
-christmas_day_format_file(next_zip windows-zip "\$version"
-  ${christmas_day_platform_windows_PROCESSOR})
+# The next version's, at the same addresses with Scoop's $version.
 string(REPLACE ${VERSION} "\$version" AUTOUPDATE_EXTRACT_DIR ${EXTRACT_DIR})
-set(AUTOUPDATE_URL "${DOWNLOAD_URL}/\$version/${next_zip}")
-set(AUTOUPDATE_LICENSE_URL "${DOWNLOAD_URL}/\$version/${licence}")
-christmas_day_format_file(licence licence ${VERSION} "")
-set(LICENSE_URL "${DOWNLOAD_URL}/${VERSION}/${licence}")
-set(CHECKVER_URL "${DOWNLOAD_URL}/scoop/christmas_day.json")
+christmas_day_format_url(AUTOUPDATE_URL windows-zip "\$version"
+  ${DOWNLOAD_URL})
+christmas_day_format_url(AUTOUPDATE_LICENSE_URL licence "\$version"
+  ${DOWNLOAD_URL})
+christmas_day_format_url(LICENSE_URL licence ${VERSION} ${DOWNLOAD_URL})
+christmas_day_format_url(manifest_folder scoop-manifest ${VERSION}
+  ${DOWNLOAD_URL})
+set(CHECKVER_URL "${manifest_folder}/christmas_day.json")
 
 foreach(value VERSION HOMEPAGE ZIP_URL EXTRACT_DIR LICENSE_URL AUTOUPDATE_URL
     CHECKVER_URL)

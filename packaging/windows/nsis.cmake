@@ -64,8 +64,8 @@ set(CPACK_PACKAGE_ICON ${header})
 # Script of our own (installer.nsh.in), at the top of CPack's, with the
 # steps CPack's install and uninstall sections run.
 set(file_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
-christmas_day_format_file(installer_file windows-installer ${PROJECT_VERSION}
-  ${christmas_day_processor})
+christmas_day_file_name(installer_file windows-installer ${PROJECT_VERSION}
+  ${christmas_day_tree_processor})
 set(pe_timestamp ${CMAKE_CURRENT_LIST_DIR}/pe_timestamp.sh)
 set(installer_script ${CMAKE_BINARY_DIR}/installer/christmas_day.nsh)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsh.in ${installer_script}

@@ -8,9 +8,8 @@ cmake_minimum_required(VERSION 3.25)
 # usual switches for NSIS (/S, /D=<folder>); the zip entry names the program
 # inside it and the command it answers to. Every value is quoted, so that
 # no YAML reader takes a version or a hash for a number.
-#   cmake -DFILES=<the installer;the zip> -DVERSION=<version>
-#     -DDOWNLOAD_URL=<the release's address> -DHOMEPAGE=<the project's site>
-#     -DSOURCE=<source> -DOUT=<folder> -P winget_manifests.cmake
+# A format's script (packaging/format_scripts.cmake says what it is given):
+# FILES, the installer and the zip.
 include(${CMAKE_CURRENT_LIST_DIR}/../names.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
@@ -29,22 +28,22 @@ list(GET FILES 0 installer)
 list(GET FILES 1 zip)
 christmas_day_release_date(epoch RELEASE_DATE)
 set(PUBLISHER "${christmas_day_vendor}")
-file(STRINGS ${SOURCE}/LICENSE COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../../LICENSE COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(PRODUCT_CODE ${christmas_day_windows_key})
 set(DISPLAY_NAME "${christmas_day_windows_entry}")
 
 # Where the release's files are, and what they hold.
+christmas_day_format_url(INSTALLER_URL windows-installer ${VERSION}
+  ${DOWNLOAD_URL})
+christmas_day_format_url(ZIP_URL windows-zip ${VERSION} ${DOWNLOAD_URL})
+christmas_day_format_url(RELEASE_NOTES_URL release-notes ${VERSION}
+  ${DOWNLOAD_URL})
+christmas_day_format_url(LICENSE_URL licence ${VERSION} ${DOWNLOAD_URL})
 foreach(file installer zip)
-  get_filename_component(name ${${file}} NAME)
   string(TOUPPER ${file} FILE)
-  set(${FILE}_URL "${DOWNLOAD_URL}/${VERSION}/${name}")
   file(SHA256 ${${file}} sum)
   string(TOUPPER ${sum} ${FILE}_SHA256)
 endforeach()
-christmas_day_format_file(notes release-notes ${VERSION} "")
-christmas_day_format_file(licence licence ${VERSION} "")
-set(RELEASE_NOTES_URL "${DOWNLOAD_URL}/${VERSION}/${notes}")
-set(LICENSE_URL "${DOWNLOAD_URL}/${VERSION}/${licence}")
 # The program in the zip, as Windows writes a path.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip}
   OUTPUT_VARIABLE members COMMAND_ERROR_IS_FATAL ANY)

@@ -225,6 +225,8 @@ const Target& target() {
         r.webassembly = value == "yes";
       } else if (key == "CENTURIES") {
         r.centuries = numbers(value);
+      } else if (key == "LAST_HALVES") {
+        r.last_halves = numbers(value);
       } else if (key == "SHARDS") {
         r.shards = numbers(value);
       } else if (key == "STREAMS") {
@@ -239,6 +241,7 @@ const Target& target() {
     }
     if (program.empty()) throw std::runtime_error("no PROGRAM in target");
     if (r.centuries.empty()) r.centuries = range(1, 99);
+    if (r.last_halves.empty()) r.last_halves = range(0, 99);
     if (r.shards.empty()) r.shards = range(0, 3);
     r.argv = launcher;
     r.argv.push_back(program);

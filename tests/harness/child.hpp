@@ -31,10 +31,12 @@ namespace testing_support {
 //             copying)
 //   CENTURIES the centuries the every-year check runs, by the first two
 //             digits of their years (default: all, 1 to 99)
+//   LAST_HALVES the years of each century the every-year check runs, by
+//             their last two digits (default: all, 0 to 99)
 //   SHARDS    which of the four shards of random streams run (default: all,
 //             0 to 3)
 //   STREAMS   how many random streams each shard runs (default 500)
-//             (these three: fewer where a launcher makes each run slow)
+//             (these four: fewer where each run is slow)
 //   STRACE    strace, where the program's own system calls can be traced
 //             (it runs with no launcher, and strace is installed); the
 //             pause's race test runs only there
@@ -53,6 +55,7 @@ struct Target {
   bool sigpipe_ignored = false;  // a broken pipe is a failed write, always
   bool webassembly = false;
   std::vector<int> centuries;
+  std::vector<int> last_halves;
   std::vector<int> shards;
   int streams_per_shard = 500;
   std::string strace;

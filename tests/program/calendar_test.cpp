@@ -1,8 +1,10 @@
 // Every year the program accepts, against the standard library's proleptic
-// Gregorian calendar: the year as written, the tense and the weekday.
+// Gregorian calendar: the year as written, the tense and the weekday. The
+// target says which centuries and which years of each its platform checks.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,16 +20,17 @@ class Century : public ::testing::TestWithParam<int> {};
 
 TEST_P(Century, EveryYearNamesItsChristmasWeekday) {
   const int first = GetParam();
+  const std::vector<int>& lasts = testing_support::target().last_halves;
   std::vector<std::string> inputs;
-  for (int last = 0; last <= 99; ++last) {
+  for (const int last : lasts) {
     inputs.push_back(std::to_string(first) + "\n" + std::to_string(last) +
                      "\n");
   }
   const std::vector<testing_support::Outcome> outcomes =
       testing_support::run_each(inputs);
-  for (int last = 0; last <= 99; ++last) {
-    const int year = 100 * first + last;
-    const testing_support::Outcome& o = outcomes.at(last);
+  for (std::size_t i = 0; i < lasts.size(); ++i) {
+    const int year = 100 * first + lasts[i];
+    const testing_support::Outcome& o = outcomes.at(i);
     const std::string expected =
         std::string(t::intro) + std::string(t::first_prompt) +
         std::string(t::last_prompt) +

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# check_signed_release.sh WORK OUT SIGNATURES WINE RPMLINT_CONFIG: signs the
-# release that release.made made unsigned in WORK/a, with throwaway keys made
-# here (an OpenPGP key with no passphrase, a self-signed code-signing
-# certificate), by running the release command again with the keys in the
-# environment; then checks it as a user and a maintainer would, each file as
-# SIGNATURES says the release signs it (lines "<file> <how>", from
-# packaging/formats.cmake's SIGN):
+# check_signed_release.sh --unsigned DIR --unsigned-log FILE --signed DIR
+#   --signatures FILE --wine WINE --rpmlint-config FILE --work DIR
+# The signed release (--signed, which sign_release.sh made, its keys beside
+# it in keys/) checked as a user and a maintainer would, against the
+# unsigned one (--unsigned, make_release.sh's kept folder, whose release
+# command's log is --unsigned-log), each file as SIGNATURES says the release
+# signs it (lines "<file> <how>", from packaging/formats.cmake's SIGN):
 #   - without keys, the release said it was unsigned and signed nothing: no
 #     signature on any file, no repository (its unsigned indexes beside);
 #   - SHA256SUMS.asc verifies (gpg, and sqv against the exported key), and
@@ -19,38 +19,50 @@
 #     (APT: Release.gpg with sqv, InRelease with gpgv, both of the same
 #     Release, the very bytes made without keys; dnf: repomd.xml.asc with
 #     sqv);
+#   - every OpenPGP signature is made with SHA-512;
 #   - one changed byte in each signed file fails its check;
 #   - the signed exe less its signature, and the signed .rpms' header and
 #     payload digests, are the unsigned release's; the signed zip's members
 #     have the unsigned one's permissions and times.
-# The password is only ever in its file: the test fails if the log shows it.
-# Wine runs in the environment the test is given, with its prefix in OUT.
-# OUT keeps the keys for the tests of the signed release's repositories:
-# gnupg/ (GnuPG's home), key.gpg and key.asc (the public key), fingerprint.
+# Wine runs in the environment the test is given; WORK is its scratch.
 set -euo pipefail
-. "$(dirname "$0")/../harness/change_one_byte.sh"
-work=$1
-out=$2
-signatures=$3
-wine=$4
-rpmlint_config=$5
-tree=$work/a
+. "$(dirname "$0")/../harness/checks.sh"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --unsigned) unsigned_keep=$2 ;;
+    --unsigned-log) unsigned_log=$2 ;;
+    --signed) signed_keep=$2 ;;
+    --signatures) signatures=$2 ;;
+    --wine) wine=$2 ;;
+    --rpmlint-config) rpmlint_config=$2 ;;
+    --work) out=$2 ;;
+    *) echo "check_signed_release.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
 # The release's files that are signed so.
 signed_so() { awk -v how="$1" '$2 == how { print $1 }' "$signatures"; }
+# An OpenPGP signature made with SHA-512: detached, or around its text (whose
+# header names the hash).
+sha512() {
+  if [ "$(head -1 "$1")" = "-----BEGIN PGP SIGNED MESSAGE-----" ]; then
+    sed -n 2p "$1" | grep -qx 'Hash: SHA512'
+  else
+    gpg --list-packets "$1" 2>/dev/null | grep -q 'digest algo 10,'
+  fi
+}
 
 rm -rf "$out"
 mkdir -p "$out/home"
-: "${WINEPREFIX:?the Wine environment of the test, with its prefix in OUT}"
+: "${WINEPREFIX:?the Wine environment of the test}"
 stop_wine() { "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 
 # Without keys: said so, and nothing signed.
-unsigned=$work/a.unsigned/dist
-grep -q "The release is unsigned" "$work/a.log" || fail "the unsigned release did not say so"
-grep -q "No repository in the release" "$work/a.log" || fail "the unsigned release did not say it has no repository"
+unsigned=$unsigned_keep/dist
+grep -q "The release is unsigned" "$unsigned_log" || fail "the unsigned release did not say so"
+grep -q "No repository in the release" "$unsigned_log" || fail "the unsigned release did not say it has no repository"
 [ ! -e "$unsigned/SHA256SUMS.asc" ] || fail "an unsigned release has SHA256SUMS.asc"
 for file in $(signed_so authenticode); do
   osslsigncode verify -in "$unsigned/$file" >/dev/null 2>&1 && fail "the unsigned $file has a signature"
@@ -60,45 +72,23 @@ for file in $(signed_so rpm); do
 done
 for folder in $(signed_so index); do
   [ ! -e "$unsigned/$folder" ] || fail "the unsigned release has the repository $folder"
-  [ -d "$work/a.unsigned/indexes/$folder" ] || fail "no unsigned indexes of $folder"
+  [ -d "$unsigned_keep/indexes/$folder" ] || fail "no unsigned indexes of $folder"
 done
 ok "without keys the release is unsigned, has no repository, and says so"
 
-# The throwaway keys.
-export GNUPGHOME=$out/gnupg
-mkdir -m 700 "$GNUPGHOME"
-gpg --batch --quiet --passphrase '' --quick-gen-key \
-  'christmas_day test <test@giornodelnatale.example>' rsa3072 sign never 2>/dev/null
-fingerprint=$(gpg --list-secret-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
-echo "$fingerprint" >"$out/fingerprint"
-gpg --batch --export "$fingerprint" >"$out/key.gpg"
-gpg --batch --armor --export "$fingerprint" >"$out/key.asc"
-(umask 077 && openssl rand -hex 16 >"$out/password")
-openssl req -x509 -newkey rsa:2048 -nodes -days 30 -keyout "$out/key.pem" \
-  -out "$out/certificate.pem" -subj "/CN=christmas_day test" \
-  -addext "extendedKeyUsage=codeSigning" 2>/dev/null
-openssl pkcs12 -export -inkey "$out/key.pem" -in "$out/certificate.pem" \
-  -out "$out/certificate.p12" -passout "file:$out/password"
-
-(
-  cd "$tree"
-  export CHRISTMAS_DAY_SIGNING_GPG_KEY=$fingerprint \
-    CHRISTMAS_DAY_SIGNING_P12=$out/certificate.p12 \
-    CHRISTMAS_DAY_SIGNING_P12_PASSWORD_FILE=$out/password
-  cmake --workflow --preset dist >"$out/signed.log" 2>&1
-) || { tail -30 "$out/signed.log"; fail "the signed release failed"; }
-signed=$tree/build/dist
-grep -qF -- "$(cat "$out/password")" "$out/signed.log" && fail "the log shows the password"
-grep -q "Signed: " "$out/signed.log" || fail "the release did not say what it signed"
-ok "the release command signed the release"
+# The keys that signed it.
+keys=$signed_keep/keys
+export GNUPGHOME=$keys/gnupg
+signed=$signed_keep/dist
 
 # SHA256SUMS.
 gpg --batch --verify "$signed/SHA256SUMS.asc" "$signed/SHA256SUMS" 2>/dev/null ||
   fail "gpg: SHA256SUMS.asc does not verify"
-sqv --keyring "$out/key.gpg" "$signed/SHA256SUMS.asc" "$signed/SHA256SUMS" >/dev/null ||
+sqv --keyring "$keys/key.gpg" "$signed/SHA256SUMS.asc" "$signed/SHA256SUMS" >/dev/null ||
   fail "sqv: SHA256SUMS.asc does not verify"
 (cd "$signed" && sha256sum --quiet -c SHA256SUMS) || fail "the sums do not hold"
-ok "SHA256SUMS.asc verifies with gpg and sqv, and the sums hold"
+sha512 "$signed/SHA256SUMS.asc" || fail "SHA256SUMS.asc is not made with SHA-512"
+ok "SHA256SUMS.asc verifies with gpg and sqv, made with SHA-512, and the sums hold"
 
 # One changed byte, in the middle of a file: a copy of it.
 changed() {  # changed FILE
@@ -111,13 +101,13 @@ changed() {  # changed FILE
 }
 sums=$(changed "$signed/SHA256SUMS")
 gpg --batch --verify "$signed/SHA256SUMS.asc" "$sums" 2>/dev/null && fail "gpg accepts a changed SHA256SUMS"
-sqv --keyring "$out/key.gpg" "$signed/SHA256SUMS.asc" "$sums" >/dev/null 2>&1 &&
+sqv --keyring "$keys/key.gpg" "$signed/SHA256SUMS.asc" "$sums" >/dev/null 2>&1 &&
   fail "sqv accepts a changed SHA256SUMS"
 
 # The Windows programs: the packages whose programs are signed, and those
 # that are themselves programs (an installer, which puts an uninstaller and
 # the program on disk).
-verify_pe() { osslsigncode verify -CAfile "$out/certificate.pem" -in "$1" >"$out/verify.log" 2>&1; }
+verify_pe() { osslsigncode verify -CAfile "$keys/certificate.pem" -in "$1" >"$out/verify.log" 2>&1; }
 unzip_exe() {  # unzip_exe ZIP FOLDER: the exe in a Windows zip
   mkdir -p "$2"
   (cd "$2" && cmake -E tar xf "$1")
@@ -159,19 +149,21 @@ done
 # The .rpms, against a database of our own; rpmlint reads the same one.
 rpmdb=$out/rpmdb
 rpm --dbpath "$rpmdb" --initdb
-rpm --dbpath "$rpmdb" --import "$out/key.asc"
+rpm --dbpath "$rpmdb" --import "$keys/key.asc"
 echo "%_dbpath $rpmdb" >"$out/home/.rpmmacros"
 digests() { rpm -qp --queryformat '%{PAYLOADDIGEST} %{SHA256HEADER}' "$1" 2>/dev/null; }
 for package in $(signed_so rpm); do
   rpm --dbpath "$rpmdb" -K "$signed/$package" | grep -q ': digests signatures OK$' ||
     fail "rpm -K: $package"
+  rpm -qp --queryformat '%{RSAHEADER:pgpsig}' "$signed/$package" 2>/dev/null | grep -q '^RSA/SHA512,' ||
+    fail "$package is not signed with SHA-512: $(rpm -qp --queryformat '%{RSAHEADER:pgpsig}' "$signed/$package" 2>&1)"
   [ "$(digests "$signed/$package")" = "$(digests "$unsigned/$package")" ] ||
     fail "$package: header or payload digests differ from the unsigned package's"
   report=$(HOME=$out/home rpmlint --config "$rpmlint_config" "$signed/$package" 2>&1 | grep -E ': [EW]: ' || true)
   [ -z "$report" ] || fail "rpmlint on $package: $report"
   rpm --dbpath "$rpmdb" -K "$(changed "$signed/$package")" 2>&1 | grep -q 'digests signatures OK' &&
     fail "rpm -K accepts a changed $package"
-  ok "$package verifies with rpm -K, keeps the unsigned digests, and rpmlint has nothing to say"
+  ok "$package verifies with rpm -K, signed with SHA-512, keeps the unsigned digests, and rpmlint has nothing to say"
 done
 
 # The repositories: their indexes verify with the exported key alone.
@@ -185,7 +177,9 @@ for repository in $(signed_so index); do
       gpgv --keyring "$keyring" --output "$out/inrelease" "$dists/InRelease" 2>/dev/null ||
         fail "gpgv: $repository's InRelease does not verify"
       cmp "$out/inrelease" "$dists/Release" || fail "$repository's InRelease does not hold its Release"
-      cmp "$dists/Release" "$work/a.unsigned/indexes/$repository/dists/$(basename "$dists")/Release" ||
+      sha512 "$dists/Release.gpg" && sha512 "$dists/InRelease" ||
+        fail "$repository's Release.gpg or InRelease is not made with SHA-512"
+      cmp "$dists/Release" "$unsigned_keep/indexes/$repository/dists/$(basename "$dists")/Release" ||
         fail "$repository's Release is not the one made without keys"
       sqv --keyring "$keyring" "$dists/Release.gpg" "$(changed "$dists/Release")" >/dev/null 2>&1 &&
         fail "sqv accepts a changed Release of $repository"
@@ -198,6 +192,7 @@ for repository in $(signed_so index); do
     key=$(find "$top" -maxdepth 1 -name 'RPM-GPG-KEY-*')
     sqv --keyring "$key" "$top/repodata/repomd.xml.asc" "$top/repodata/repomd.xml" >/dev/null ||
       fail "sqv: $repository's repomd.xml.asc does not verify"
+    sha512 "$top/repodata/repomd.xml.asc" || fail "$repository's repomd.xml.asc is not made with SHA-512"
     sqv --keyring "$key" "$top/repodata/repomd.xml.asc" "$(changed "$top/repodata/repomd.xml")" >/dev/null 2>&1 &&
       fail "sqv accepts a changed repomd.xml of $repository"
   else

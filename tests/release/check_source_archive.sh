@@ -5,11 +5,11 @@
 # run (its command as the README gives it) builds the program, which answers
 # a year.
 set -euo pipefail
+. "$(dirname "$0")/../harness/checks.sh"
 archive=$1
 source=$2
 work=$3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work/unpacked"
 tar -C "$work/unpacked" -xzf "$archive"

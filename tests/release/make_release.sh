@@ -1,40 +1,50 @@
 #!/usr/bin/env bash
-# make_release.sh WORK ARCHIVE URL FOLDER UMASK TZ LOCALE [SOURCE]: makes the
-# whole release as a maintainer makes it, from the source archive
-# WORK/ARCHIVE unpacked into WORK/FOLDER (as anyone without git rebuilds the
-# release), with the release command run there with that umask, time zone
-# and locale, the release published at the address URL. With SOURCE, the
-# archive is made from it first. What the release made without keys is kept
-# in WORK/FOLDER.unsigned: its files (dist/) and the repositories' unsigned
-# indexes (indexes/), for the tests that compare with it while another signs
-# the release in WORK/FOLDER. The log is WORK/FOLDER.log.
+# make_release.sh --archive FILE --tree DIR --keep DIR --url URL
+#   [--umask MASK] [--tz ZONE] [--locale LOCALE] [--from-source DIR]
+# Makes the whole release as a maintainer makes it, from the source archive
+# FILE unpacked into DIR (as anyone without git rebuilds the release), with
+# the release command run there with that umask, time zone and locale, the
+# release published at the address URL. With --from-source, the archive is
+# made from that source first. What the release made is then kept in its
+# own folder, never changed after: --keep DIR gets its files (dist/) and the
+# repositories' indexes made without keys (indexes/). The release command's
+# log is DIR.log.
 set -euo pipefail
-work=$1
-archive=$work/$2
-url=$3
-folder=$4
-source=${8:-}
+umask_=022 tz=UTC locale=C.UTF-8 source=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --archive) archive=$2 ;;
+    --tree) tree=$2 ;;
+    --keep) keep=$2 ;;
+    --url) url=$2 ;;
+    --umask) umask_=$2 ;;
+    --tz) tz=$2 ;;
+    --locale) locale=$2 ;;
+    --from-source) source=$2 ;;
+    *) echo "make_release.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+: "${archive:?--archive}" "${tree:?--tree}" "${keep:?--keep}" "${url:?--url}"
+
 if [ -n "$source" ]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  cmake -DSOURCE="$source" -DOUT="$archive" \
-    -P "$source/packaging/release/source_archive.cmake" >/dev/null
+  mkdir -p "$(dirname "$archive")"
+  cmake -DOUT="$archive" -P "$source/packaging/release/source_archive.cmake" >/dev/null
 fi
-dir=$work/$folder
-rm -rf "$dir" "$dir.unsigned"
-mkdir -p "$dir"
-tar -C "$dir" --strip-components=1 -xzf "$archive"
+rm -rf "$tree" "$keep"
+mkdir -p "$tree"
+tar -C "$tree" --strip-components=1 -xzf "$archive"
 (
-  cd "$dir"
-  umask "$5"
-  export TZ=$6 LC_ALL=$7
+  cd "$tree"
+  umask "$umask_"
+  export TZ=$tz LC_ALL=$locale
   # The release command, with the address given when it is configured.
   cmake --preset dist -DCHRISTMAS_DAY_DOWNLOAD_URL="$url" &&
     cmake --build --preset dist
-) >"$work/$folder.log" 2>&1 ||
-  { echo "the release in $dir failed:"; tail -30 "$work/$folder.log"; exit 1; }
-mkdir -p "$dir.unsigned"
-cp -r "$dir/build/dist" "$dir.unsigned/dist"
-cp -r "$dir/build/dist-trees/unsigned" "$dir.unsigned/indexes"
-echo "$dir/build/dist:"
-cat "$dir/build/dist/SHA256SUMS"
+) >"$tree.log" 2>&1 ||
+  { echo "the release in $tree failed:"; tail -30 "$tree.log"; exit 1; }
+mkdir -p "$keep"
+cp -r "$tree/build/dist" "$keep/dist"
+cp -r "$tree/build/dist-trees/unsigned" "$keep/indexes"
+echo "$keep/dist:"
+cat "$keep/dist/SHA256SUMS"

@@ -1,44 +1,59 @@
 #!/usr/bin/env bash
-# check_apt.sh ROOT_TAR RELEASE NEXT README DEFAULT_URL ARM64_DEB WORK: the
-# signed release's APT repository (RELEASE/apt), used as a Debian user uses
-# it, with apt 3 in a Debian 13 root (ROOT_TAR, unpacked into WORK), the
-# repository served over http://127.0.0.1:$CHRISTMAS_DAY_PORT at the address
-# the release was made for ($CHRISTMAS_DAY_DOWNLOAD_URL):
+# check_apt.sh --root-tar TAR --release DIR --next DIR --readme FILE
+#   --url URL --default-url URL --repository-url URL --port PORT
+#   --arm64-deb NAME --work DIR
+# The signed release's APT repository (--release, the signed release's
+# folder, its apt/), used as a Debian user uses it, with apt 3 in a Debian
+# 13 root (TAR, unpacked into WORK), the repository served over
+# http://127.0.0.1:PORT at the address the release was made for (--url; the
+# repository at --repository-url):
 #   - what apt refuses, each time from a root with nothing of ours: a
 #     changed byte in a Packages index, in the InRelease, in a package of
 #     the pool (amd64 installed, arm64 downloaded); a repository signed by
-#     another key (Missing key; NO_PUBKEY before apt 3). Nothing is installed. And an RSA key of 2048
-#     bits, which apt refuses from 2030, signs no repository;
+#     another key (Missing key; NO_PUBKEY before apt 3). Nothing is
+#     installed. And an RSA key of 2048 bits, which apt refuses from 2030,
+#     signs no repository;
 #   - the README's lines for Debian and Ubuntu, as they stand but for the
-#     address (DEFAULT_URL there), run as root in the root: the key and the
-#     source put in place, christmas-day installed, and christmas_day
+#     address (--default-url there), run as root in the root: the key and
+#     the source put in place, christmas-day installed, and christmas_day
 #     answers a year;
-#   - the repositories published with the next release (NEXT/published/apt):
-#     apt-get update and upgrade bring it; the older version is still
-#     installed by its version;
+#   - the repositories published with the next release (NEXT/published/apt,
+#     next_release.cmake's): apt-get update and upgrade bring it; the older
+#     version is still installed by its version;
 #   - the arm64 index lists the arm64 package, which apt downloads, its hash
-#     checked: the release's ARM64_DEB.
+#     checked: the release's --arm64-deb.
 set -euo pipefail
-root_tar=$1
-release=$2
-next=$3
-readme=$4
-default_url=$5
-arm64_deb=$6
-work=$7
-port=${CHRISTMAS_DAY_PORT:?}
-url=${CHRISTMAS_DAY_DOWNLOAD_URL:?}
+here=$(dirname "$0")
+. "$here/../harness/checks.sh"
+. "$here/static_site.sh"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --root-tar) root_tar=$2 ;;
+    --release) release=$2 ;;
+    --next) next=$2 ;;
+    --readme) readme=$2 ;;
+    --url) url=$2 ;;
+    --default-url) default_url=$2 ;;
+    --repository-url) repository_url=$2 ;;
+    --port) port=$2 ;;
+    --arm64-deb) arm64_deb=$2 ;;
+    --work) work=$2 ;;
+    *) echo "check_apt.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
 
 rm -rf "$work"
 root=$work/root
-served_as=apt
-. "$(dirname "$0")/static_site.sh"
+site=$work/site
+published_at=${repository_url#http://127.0.0.1:$port/}
+serve() { site_serve "$site" "$1" "$published_at"; }
 stop() {
-  stop_server
+  site_stop
   umount "$root/proc" 2>/dev/null || true
 }
 trap stop EXIT
-start_server
+site_start "$site" "$port"
 
 # A fresh root: nothing of ours, apt answering yes as a user at its prompt,
 # and Debian's own sources left out (what they serve is not tested here, and
@@ -61,8 +76,8 @@ nothing_installed() {
 # The key and the source put in place as the README says (below).
 add_repository() {
   install -d -m 0755 "$root/etc/apt/keyrings"
-  curl -fsSo "$root/etc/apt/keyrings/christmas-day-archive-keyring.pgp" "$url/apt/christmas-day-archive-keyring.pgp"
-  curl -fsSo "$root/etc/apt/sources.list.d/christmas-day.sources" "$url/apt/christmas-day.sources"
+  curl -fsSo "$root/etc/apt/keyrings/christmas-day-archive-keyring.pgp" "$repository_url/christmas-day-archive-keyring.pgp"
+  curl -fsSo "$root/etc/apt/sources.list.d/christmas-day.sources" "$repository_url/christmas-day.sources"
 }
 
 
@@ -74,7 +89,7 @@ repository=$release/apt
 fresh_root
 serve "$repository"
 add_repository
-copy=$(changed_copy "$repository" dists/stable/main/binary-amd64/Packages)
+copy=$(changed_copy "$repository" dists/stable/main/binary-amd64/Packages "$work/changed")
 index=$copy/dists/stable/main/binary-amd64/Packages
 gzip -9nkf "$index"
 xz -9kf "$index"
@@ -89,7 +104,7 @@ ok "a changed byte in Packages: apt-get update fails with a hash mismatch, nothi
 fresh_root
 serve "$repository"
 add_repository
-serve "$(changed_copy "$repository" dists/stable/InRelease)"
+serve "$(changed_copy "$repository" dists/stable/InRelease "$work/changed")"
 in_root apt-get update >"$work/update.log" 2>&1 && fail "apt-get update took a changed InRelease: $(cat "$work/update.log")"
 in_root apt-get install christmas-day >"$work/install.log" 2>&1 && fail "installed from a changed InRelease"
 nothing_installed "a changed InRelease"
@@ -101,13 +116,13 @@ serve "$repository"
 add_repository
 in_root dpkg --add-architecture arm64
 amd64_deb=$(cd "$repository" && find pool -name '*_amd64.deb')
-serve "$(changed_copy "$repository" "$amd64_deb")"
+serve "$(changed_copy "$repository" "$amd64_deb" "$work/changed")"
 in_root apt-get update >"$work/update.log" 2>&1 || fail "apt-get update: $(cat "$work/update.log")"
 in_root apt-get install christmas-day >"$work/install.log" 2>&1 && fail "installed a changed package"
 grep -q -i "hash sum mismatch\|File has unexpected size" "$work/install.log" || fail "no hash mismatch reported: $(cat "$work/install.log")"
 nothing_installed "a changed package"
 arm64_in_pool=$(cd "$repository" && find pool -name '*_arm64.deb')
-serve "$(changed_copy "$repository" "$arm64_in_pool")"
+serve "$(changed_copy "$repository" "$arm64_in_pool" "$work/changed")"
 (cd "$root/tmp" && in_root sh -c 'cd /tmp && apt-get download christmas-day:arm64') >"$work/download.log" 2>&1 &&
   fail "downloaded a changed arm64 package"
 grep -q -i "hash sum mismatch\|File has unexpected size" "$work/download.log" || fail "no hash mismatch reported: $(cat "$work/download.log")"
@@ -122,8 +137,9 @@ export GNUPGHOME=$work/other-key
 mkdir -m 700 "$GNUPGHOME"
 gpg --batch --quiet --passphrase '' --quick-gen-key 'someone else <other@example.org>' ed25519 sign never 2>/dev/null
 other=$(gpg --list-secret-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
-script=$(dirname "$0")/../../packaging/apt/apt_repository.cmake
-CHRISTMAS_DAY_SIGNING_GPG_KEY=$other cmake -DKEEP="$repository" -DOUT="$work/other" -P "$script" >"$work/other.log" 2>&1 ||
+make_format=$here/../../packaging/format_scripts.cmake
+cmake -DFORMAT=apt-repository -DKEEP="$repository" -DDOWNLOAD_URL="$url" \
+  -DOPENPGP_KEY="$other" -DOUT="$work/other" -P "$make_format" >"$work/other.log" 2>&1 ||
   fail "signing with another key: $(cat "$work/other.log")"
 serve "$work/other"
 in_root apt-get update >"$work/update.log" 2>&1 && fail "apt-get update took a repository signed by another key"
@@ -137,7 +153,8 @@ ok "signed by another key: apt-get update refuses it for want of that key ($(gre
 # no repository: the repository's script stops before it signs.
 gpg --batch --quiet --passphrase '' --quick-gen-key 'weak <weak@example.org>' rsa2048 sign never 2>/dev/null
 weak=$(gpg --list-secret-keys --with-colons | awk -F: '/^fpr/ { print $10 }' | grep -v "$other" | head -1)
-CHRISTMAS_DAY_SIGNING_GPG_KEY=$weak cmake -DKEEP="$repository" -DOUT="$work/weak" -P "$script" >"$work/weak.log" 2>&1 &&
+cmake -DFORMAT=apt-repository -DKEEP="$repository" -DDOWNLOAD_URL="$url" \
+  -DOPENPGP_KEY="$weak" -DOUT="$work/weak" -P "$make_format" >"$work/weak.log" 2>&1 &&
   fail "a repository was signed with an RSA key of 2048 bits"
 grep -q "RSA of 2048 bits" "$work/weak.log" || fail "the weak key was refused, but not for its size: $(cat "$work/weak.log")"
 [ ! -e "$work/weak/dists/stable/InRelease" ] || fail "the weak key signed an InRelease"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# check_dnf.sh RELEASE NEXT README DEFAULT_URL NEXT_VERSION WORK: the signed
-# release's dnf repository (RELEASE/dnf), used by dnf as far as a Debian
-# machine carries it: dnf with a configuration, root and cache of its own
-# (WORK), the repository served over http://127.0.0.1:$CHRISTMAS_DAY_PORT at
-# the address the release was made for ($CHRISTMAS_DAY_DOWNLOAD_URL), its
-# .repo file fetched as the README says (into dnf's own folder of them):
+# check_dnf.sh --release DIR --next DIR --readme FILE --url URL
+#   --default-url URL --repository-url URL --port PORT --next-version V
+#   --work DIR
+# The signed release's dnf repository (--release, the signed release's
+# folder, its dnf/), used by dnf as far as a Debian machine carries it: dnf
+# with a configuration, root and cache of its own (WORK), the repository
+# served over http://127.0.0.1:PORT at the address the release was made for
+# (--url; the repository at --repository-url), its .repo file fetched as the
+# README says (into dnf's own folder of them):
 #   - the .repo file turns both checks on: the indexes' signature
 #     (repo_gpgcheck) and each package's (gpgcheck), with the key it names;
 #   - dnf reads the repository and finds the release's version; after the
@@ -14,21 +17,31 @@
 #   - a changed repomd.xml, and a changed primary index, are refused.
 # Installing needs a Fedora root, which no registry here serves.
 set -euo pipefail
-release=$1
-next=$2
-readme=$3
-default_url=$4
-next_version=$5
-work=$6
-port=${CHRISTMAS_DAY_PORT:?}
-url=${CHRISTMAS_DAY_DOWNLOAD_URL:?}
+here=$(dirname "$0")
+. "$here/../harness/checks.sh"
+. "$here/static_site.sh"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --release) release=$2 ;;
+    --next) next=$2 ;;
+    --readme) readme=$2 ;;
+    --url) url=$2 ;;
+    --default-url) default_url=$2 ;;
+    --repository-url) repository_url=$2 ;;
+    --port) port=$2 ;;
+    --next-version) next_version=$2 ;;
+    --work) work=$2 ;;
+    *) echo "check_dnf.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
 
 rm -rf "$work"
 mkdir -p "$work/repos.d" "$work/log"
-served_as=dnf
-. "$(dirname "$0")/static_site.sh"
-trap stop_server EXIT
-start_server
+site=$work/site
+serve() { site_serve "$site" "$1" "${repository_url#http://127.0.0.1:$port/}"; }
+trap site_stop EXIT
+site_start "$site" "$port"
 
 repository=$release/dnf
 [ -f "$repository/repodata/repomd.xml.asc" ] || fail "no signed dnf repository in $release"
@@ -44,7 +57,7 @@ line=${line//\/etc\/yum.repos.d/$work/repos.d}
 line=${line//sudo /}
 sh -c "$line" || fail "'$line' failed"
 repo=$(echo "$work"/repos.d/*.repo)
-for setting in gpgcheck=1 repo_gpgcheck=1 "gpgkey=$url/dnf/"; do
+for setting in gpgcheck=1 repo_gpgcheck=1 "gpgkey=$repository_url/"; do
   grep -q "^$setting" "$repo" || fail "the .repo file lacks $setting: $(cat "$repo")"
 done
 ok "the README's line fetched $(basename "$repo"), with gpgcheck=1, repo_gpgcheck=1 and the key's address"
@@ -84,7 +97,7 @@ ok "after the next release is published, dnf finds $after, and still $first"
 
 for file in repodata/repomd.xml "$(cd "$repository" && ls repodata/*-primary.xml.*)"; do
   rm -rf "$work/cache"
-  serve "$(changed_copy "$repository" "$file")"
+  serve "$(changed_copy "$repository" "$file" "$work/changed")"
   found=$(versions) && fail "dnf read a repository with a changed $file: $found"
   ok "a changed byte in $file: dnf refuses the repository ($(grep -m1 -o -i 'GPG signature verification error\|checksum doesn.t match\|Downloading successful, but checksum' "$work/dnf.log" || tail -1 "$work/dnf.log"))"
 done

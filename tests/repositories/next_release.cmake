@@ -3,25 +3,31 @@ cmake_minimum_required(VERSION 3.25)
 # program packed again with the next version (cpack's generators of what the
 # repositories are made from, in each platform's tree, as the Windows tests
 # pack an older installer), that release's own repositories made by their
-# scripts, signed with the test's key (release.signed's), and then the
+# scripts, signed with the test's key (release.signing's), and then the
 # repositories to publish made from the ones the signed release published
 # and the next release's, by the maintainers' command
 # (packaging/release/next_repositories.cmake).
-#   cmake -DSOURCE=<source> -DVERSION=<next version> -DGENERATORS=<cpack's>
-#     -DTREES=<build trees> -DPUBLISHED=<the signed release's folder>
-#     -DKEYS=<release.signed's folder> -DDOWNLOAD_URL=<address> -DOUT=<folder>
-#     -P next_release.cmake
+#   cmake -DVERSION=<next version> -DTREES=<build trees>
+#     -DPUBLISHED=<the signed release's folder> -DKEYS=<its keys' folder>
+#     -DDOWNLOAD_URL=<address> -DOUT=<folder> -P next_release.cmake
 # OUT/packages: the next version's packages; OUT/release: its own
 # repositories; OUT/published: the repositories to publish.
-include(${SOURCE}/packaging/formats.cmake)
+set(source ${CMAKE_CURRENT_LIST_DIR}/../..)
+include(${source}/packaging/format_scripts.cmake)
 file(REMOVE_RECURSE ${OUT})
 set(ENV{GNUPGHOME} ${KEYS}/gnupg)
 file(STRINGS ${KEYS}/fingerprint fingerprint)
-set(ENV{CHRISTMAS_DAY_SIGNING_GPG_KEY} ${fingerprint})
 
+christmas_day_select(cumulative format CUMULATIVE TRUE)
+set(generators "")
+foreach(format IN LISTS cumulative)
+  foreach(from IN LISTS christmas_day_format_${format}_FROM)
+    list(APPEND generators ${christmas_day_format_${from}_GENERATOR})
+  endforeach()
+endforeach()
 foreach(tree IN LISTS TREES)
   execute_process(COMMAND ${CMAKE_CPACK_COMMAND}
-      --config ${tree}/CPackConfig.cmake -G "${GENERATORS}"
+      --config ${tree}/CPackConfig.cmake -G "${generators}"
       -B ${OUT}/packages -D CPACK_PACKAGE_VERSION=${VERSION}
     RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT rc EQUAL 0)
@@ -29,24 +35,16 @@ foreach(tree IN LISTS TREES)
   endif()
 endforeach()
 
-foreach(format IN LISTS christmas_day_formats)
-  if(NOT christmas_day_format_${format}_CUMULATIVE)
-    continue()
-  endif()
-  set(files "")
-  foreach(from IN LISTS christmas_day_format_${format}_FROM)
-    christmas_day_format_files(names ${from} ${VERSION})
-    list(TRANSFORM names PREPEND ${OUT}/packages/)
-    list(APPEND files ${names})
-  endforeach()
-  christmas_day_format_file(name ${format} ${VERSION} "")
-  execute_process(COMMAND ${CMAKE_COMMAND} "-DFILES=${files}"
-      -DDOWNLOAD_URL=${DOWNLOAD_URL} -DOUT=${OUT}/release/${name}
-      -P ${SOURCE}/packaging/${christmas_day_format_${format}_SCRIPT}
-    COMMAND_ERROR_IS_FATAL ANY)
+foreach(format IN LISTS cumulative)
+  christmas_day_release_names(name ${format} ${VERSION})
+  christmas_day_make_format(${format} OUT ${OUT}/release/${name}
+    VERSION ${VERSION} DOWNLOAD_URL ${DOWNLOAD_URL}
+    FROM_FOLDER ${OUT}/packages OPENPGP_KEY ${fingerprint})
 endforeach()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -DPUBLISHED=${PUBLISHED}
-    -DRELEASE=${OUT}/release -DOUT=${OUT}/published
-    -P ${SOURCE}/packaging/release/next_repositories.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -E env
+    CHRISTMAS_DAY_SIGNING_GPG_KEY=${fingerprint}
+    ${CMAKE_COMMAND} -DPUBLISHED=${PUBLISHED} -DRELEASE=${OUT}/release
+    -DDOWNLOAD_URL=${DOWNLOAD_URL} -DOUT=${OUT}/published
+    -P ${source}/packaging/release/next_repositories.cmake
   COMMAND_ERROR_IS_FATAL ANY)

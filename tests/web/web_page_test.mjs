@@ -5,8 +5,9 @@
 // The runs of one visit follow one another in one page, as a visitor's
 // would.
 //   CHRISTMAS_DAY_PAGE: the page's folder; CHRISTMAS_DAY_NEXT_PAGE: the same
-//   page built as the next release (another version); CHROMIUM: the
-//   browser; CHRISTMAS_DAY_SCREENSHOT: where to keep the picture of the pause.
+//   page built as the next release, whose version is
+//   CHRISTMAS_DAY_NEXT_VERSION; CHROMIUM: the browser;
+//   CHRISTMAS_DAY_SCREENSHOT: where to keep the picture of the pause.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,6 +18,7 @@ import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
 const nextPageDir = path.resolve(process.env.CHRISTMAS_DAY_NEXT_PAGE);
+const nextVersion = process.env.CHRISTMAS_DAY_NEXT_VERSION;
 const limitMs = 60_000;
 
 let site;
@@ -486,7 +488,7 @@ test('the next release, published at the same address, serves whole after a relo
       }, visit);
       await visit.reload();
     }
-    assert.equal(await version(visit), '9.9.9');
+    assert.equal(await version(visit), nextVersion);
     await answer2025(visit);
     // No page of the first release is left: its cache goes.
     await poll('only the next release\'s cache', async () => {
@@ -523,7 +525,7 @@ test('a new release found while the program is still compiling takes over once i
     }, visit);
     await visit.reload();
     await letThrough(visit);
-    assert.equal(await version(visit), '9.9.9');
+    assert.equal(await version(visit), nextVersion);
     await answer2025(visit);
   } finally {
     site.release('christmas_day.wasm');
@@ -583,7 +585,7 @@ test('two tabs of the first release, and the next takes over from one: the other
     // first is left, its cache goes.
     await first.bringToFront();
     await first.reload();
-    assert.equal(await version(first), '9.9.9');
+    assert.equal(await version(first), nextVersion);
     assert.deepEqual([...await asked(first)], ['next']);
     await answer2025(first);
     await second.close();

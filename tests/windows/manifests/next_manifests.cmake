@@ -3,11 +3,11 @@ cmake_minimum_required(VERSION 3.25)
 # Windows tree packed again with the next version (the formats the
 # manifests are made from, as the installer tests pack an older version),
 # and each manifest made from them by its script, as the release makes it.
-#   cmake -DSOURCE=<source> -DTREE=<the Windows tree> -DVERSION=<next version>
+#   cmake -DTREE=<the Windows tree> -DVERSION=<next version>
 #     -DDOWNLOAD_URL=<address> -DHOMEPAGE=<site> -DFORMATS=<the manifests'>
 #     -DOUT=<folder> -P next_manifests.cmake
 # OUT/packages: the next version's packages; OUT/<name>: each manifest.
-include(${SOURCE}/packaging/formats.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../packaging/format_scripts.cmake)
 file(REMOVE_RECURSE ${OUT})
 set(generators "")
 foreach(format IN LISTS FORMATS)
@@ -23,16 +23,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack at ${VERSION} failed:\n${log}")
 endif()
 foreach(format IN LISTS FORMATS)
-  set(files "")
-  foreach(from IN LISTS christmas_day_format_${format}_FROM)
-    christmas_day_format_files(names ${from} ${VERSION})
-    list(TRANSFORM names PREPEND ${OUT}/packages/)
-    list(APPEND files ${names})
-  endforeach()
-  christmas_day_format_file(name ${format} ${VERSION} "")
-  execute_process(COMMAND ${CMAKE_COMMAND} "-DFILES=${files}"
-      -DVERSION=${VERSION} -DDOWNLOAD_URL=${DOWNLOAD_URL} -DHOMEPAGE=${HOMEPAGE}
-      -DSOURCE=${SOURCE} -DOUT=${OUT}/${name}
-      -P ${SOURCE}/packaging/${christmas_day_format_${format}_SCRIPT}
-    COMMAND_ERROR_IS_FATAL ANY)
+  christmas_day_release_names(name ${format} ${VERSION})
+  christmas_day_make_format(${format} OUT ${OUT}/${name} VERSION ${VERSION}
+    DOWNLOAD_URL ${DOWNLOAD_URL} HOMEPAGE ${HOMEPAGE}
+    FROM_FOLDER ${OUT}/packages)
 endforeach()

@@ -1,6 +1,11 @@
-# Sourced by the tests that make sure a tool refuses a changed file.
+# Sourced by the tests written in shell: how they report, and how they make
+# sure a tool refuses a changed file.
+# fail MESSAGE: the check failed, and the test with it.
+# ok MESSAGE: a check passed.
 # change_one_byte FILE: the byte in the middle of FILE, in place, becomes
 # the next value.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+ok() { echo "ok: $*"; }
 change_one_byte() {
   local at=$(($(stat -c %s "$1") / 2))
   local byte
