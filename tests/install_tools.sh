@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12 or later, everything the tests (and the release)
+# use, as root: the one list of it, which the README's test command and CI
+# (.ci/run) both run.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+# The arm64 C++ runtime, from Debian's arm64 archive, gives the arm64 .deb its
+# dependencies (dpkg-shlibdeps reads them from the installed libraries).
+dpkg --add-architecture arm64
+apt-get update -q
+apt-get install -y -q \
+  ca-certificates git cmake make g++ libgtest-dev clang-format clang-tidy \
+  dpkg-dev lintian mandoc \
+  clang libc++-dev libc++abi-dev \
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 \
+  g++-arm-linux-gnueabihf g++-s390x-linux-gnu \
+  g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
+  strace pkg-config libvterm-dev \
+  nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
+  desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick \
+  emscripten chromium gnupg sqv osslsigncode \
+  apt-utils createrepo-c dnf dnf-plugins-core mmdebstrap python3 curl xz-utils
+# The page's build and tests install their npm packages with npm, which
+# comes with a Node.js of one's own (NodeSource's, say); Debian's Node.js
+# needs Debian's npm.
+command -v npm >/dev/null || apt-get install -y -q npm
