@@ -19,6 +19,6 @@ mkdir -p "$out"
 cp -r build/web/page/. bench/web_floor.html bench/web_floor.js "$out"
 npm=build/bench/npm
 mkdir -p "$npm"
-cp bench/package.json bench/package-lock.json bench/web_bench.mjs support/web_fixture.mjs "$npm"
-(cd "$npm" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+cp bench/web_bench.mjs support/web_fixture.mjs "$npm"
+cmake -DFROM=bench -DTO="$npm" -P cmake/npm.cmake
 node "$npm/web_bench.mjs" "$out" "${ROUNDS:-7}" "${LOADS:-10}"

@@ -8,6 +8,7 @@
 #   cmake -DOUT=<its file, or the folder it makes> [-DVERSION=<version>]
 #     [-DDOWNLOAD_URL=<where the release is published>]
 #     [-DHOMEPAGE=<the project's site>]
+#     [-DDESCRIPTION=<the project's description, in a line>]
 #     [-DFILES=<the files it is made from: its FROM formats' files in the
 #               release, in the order of FROM, then of the platforms>]
 #     [-DKEEP=<folders of this format made before, whose packages it keeps>]
@@ -37,13 +38,14 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/formats.cmake)
 
 # christmas_day_format_command(<out> <format> OUT <path> [VERSION <version>]
-#   [DOWNLOAD_URL <address>] [HOMEPAGE <site>] [FILES <file>...]
+#   [DOWNLOAD_URL <address>] [HOMEPAGE <site>] [DESCRIPTION <line>]
+#   [FILES <file>...]
 #   [FROM_FOLDER <folder>] [KEEP <folder>...] [OPENPGP_KEY <fingerprint>])
 # The command that makes a format, as a list. FROM_FOLDER: the folder that
 # holds the release of VERSION, whose files of the FROM formats become FILES.
 function(christmas_day_format_command out format)
   cmake_parse_arguments(S ""
-    "OUT;VERSION;DOWNLOAD_URL;HOMEPAGE;FROM_FOLDER;OPENPGP_KEY"
+    "OUT;VERSION;DOWNLOAD_URL;HOMEPAGE;DESCRIPTION;FROM_FOLDER;OPENPGP_KEY"
     "FILES;KEEP" ${ARGN})
   set(where "the format ${format}")
   if(NOT christmas_day_format_${format}_SCRIPT)
@@ -64,7 +66,8 @@ function(christmas_day_format_command out format)
     endforeach()
   endif()
   set(command ${CMAKE_COMMAND} -DOUT=${S_OUT})
-  foreach(input VERSION DOWNLOAD_URL HOMEPAGE OPENPGP_KEY FILES KEEP)
+  foreach(input VERSION DOWNLOAD_URL HOMEPAGE DESCRIPTION OPENPGP_KEY FILES
+      KEEP)
     if(NOT "${S_${input}}" STREQUAL "")
       list(JOIN S_${input} "\\;" value)
       list(APPEND command "-D${input}=${value}")
@@ -94,8 +97,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     message(FATAL_ERROR "format_scripts.cmake makes -DFORMAT=<format>")
   endif()
   set(inputs "")
-  foreach(input OUT VERSION DOWNLOAD_URL HOMEPAGE FROM_FOLDER OPENPGP_KEY FILES
-      KEEP)
+  foreach(input OUT VERSION DOWNLOAD_URL HOMEPAGE DESCRIPTION FROM_FOLDER
+      OPENPGP_KEY FILES KEEP)
     if(DEFINED ${input})
       list(APPEND inputs ${input} ${${input}})
     endif()

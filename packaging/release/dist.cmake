@@ -52,7 +52,7 @@ foreach(format IN LISTS formats)
   christmas_day_release_names(file ${format} ${PROJECT_VERSION})
   christmas_day_format_command(command ${format} OUT ${source_folder}/${file}
     VERSION ${PROJECT_VERSION} DOWNLOAD_URL ${CHRISTMAS_DAY_DOWNLOAD_URL}
-    HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+    HOMEPAGE ${PROJECT_HOMEPAGE_URL} DESCRIPTION ${PROJECT_DESCRIPTION})
   add_custom_target(dist_${format} COMMAND ${command}
     COMMENT "Making ${file}" VERBATIM)
   list(APPEND source_targets dist_${format})
@@ -62,7 +62,7 @@ add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DTREES=${CMAKE_BINARY_DIR}
     -DOUT=${CHRISTMAS_DAY_DIST_DIR} -DVERSION=${PROJECT_VERSION}
     -DDOWNLOAD_URL=${CHRISTMAS_DAY_DOWNLOAD_URL}
-    -DHOMEPAGE=${PROJECT_HOMEPAGE_URL}
+    -DHOMEPAGE=${PROJECT_HOMEPAGE_URL} -DDESCRIPTION=${PROJECT_DESCRIPTION}
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake
   DEPENDS ${platform_targets} ${source_targets}
   COMMENT "Gathering the release in ${CHRISTMAS_DAY_DIST_DIR}"

@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 # signatures), gets a detached OpenPGP signature, SHA256SUMS.asc.
 #   cmake -DTREES=<the release command's build tree> -DOUT=<folder>
 #     -DVERSION=<version> -DDOWNLOAD_URL=<the release's address>
-#     -DHOMEPAGE=<the project's site> -P gather.cmake
+#     -DHOMEPAGE=<the project's site> -DDESCRIPTION=<its line> -P gather.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../format_scripts.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/trees.cmake)
@@ -138,7 +138,8 @@ foreach(format IN LISTS own)
     endif()
   endif()
   christmas_day_make_format(${format} OUT ${where} VERSION ${VERSION}
-    DOWNLOAD_URL ${DOWNLOAD_URL} HOMEPAGE ${HOMEPAGE} FROM_FOLDER ${OUT}
+    DOWNLOAD_URL ${DOWNLOAD_URL} HOMEPAGE ${HOMEPAGE}
+    DESCRIPTION ${DESCRIPTION} FROM_FOLDER ${OUT}
     ${key})
 endforeach()
 if(signed_indexes)

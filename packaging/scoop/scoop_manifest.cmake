@@ -41,8 +41,8 @@ christmas_day_format_url(manifest_folder scoop-manifest ${VERSION}
   ${DOWNLOAD_URL})
 set(CHECKVER_URL "${manifest_folder}/christmas_day.json")
 
-foreach(value VERSION HOMEPAGE ZIP_URL EXTRACT_DIR LICENSE_URL AUTOUPDATE_URL
-    CHECKVER_URL)
+foreach(value VERSION HOMEPAGE DESCRIPTION ZIP_URL EXTRACT_DIR LICENSE_URL
+    AUTOUPDATE_URL CHECKVER_URL)
   if("${${value}}" MATCHES "[\"\\\\]")
     message(FATAL_ERROR "Scoop's manifest cannot hold ${value}: ${${value}}")
   endif()

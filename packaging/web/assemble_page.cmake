@@ -6,6 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # release to the visitors' browsers.
 #   cmake -DPAGE=<the page's folder> -DSOURCE=<packaging/web>
 #     -DVERSION=<version> -P assemble_page.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 set(PROJECT_VERSION ${VERSION})
 configure_file(${SOURCE}/index.html ${PAGE}/index.html @ONLY)
 
@@ -19,7 +20,7 @@ foreach(file IN LISTS files)
 endforeach()
 string(SHA256 release "${digests}")
 string(SUBSTRING ${release} 0 16 release)
-set(CACHE_NAME "christmas_day ${VERSION} ${release}")
+set(CACHE_NAME "${CACHE_PREFIX}${VERSION} ${release}")
 # The folder itself, as a visitor opens it, and each file.
 list(TRANSFORM files PREPEND "  '")
 list(TRANSFORM files APPEND "',")

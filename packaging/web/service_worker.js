@@ -23,7 +23,7 @@ const file = [
 // own: only those of this folder are ours.
 const cartella = self.registration.scope;
 const cacheDelRilascio = `${cartella} ${rilascio}`;
-const unRilascio = (nome) => nome.startsWith(`${cartella} christmas_day `);
+const unRilascio = (nome) => nome.startsWith(`${cartella} @CACHE_PREFIX@`);
 // The release that served each page, by the page's id: kept in a cache, for
 // a newer worker, or this one started again, to read; and in memory, so that
 // a page's requests wait for no lookup once it is known.

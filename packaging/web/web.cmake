@@ -7,20 +7,13 @@
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(web_source ${CMAKE_CURRENT_LIST_DIR})
+include(${web_source}/page.cmake)
 
 # The terminal's packages, installed as the lock file says, in the build tree.
-find_program(NPM npm REQUIRED)
+include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
 set(npm_dir ${CMAKE_BINARY_DIR}/npm)
 set(christmas_day_node_modules ${npm_dir}/node_modules)
-file(MAKE_DIRECTORY ${npm_dir})
-add_custom_command(OUTPUT ${christmas_day_node_modules}/.package-lock.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json
-    ${web_source}/package-lock.json ${npm_dir}
-  COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
-  WORKING_DIRECTORY ${npm_dir}
-  DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
-  COMMENT "Installing the page's npm packages"
-  VERBATIM)
+christmas_day_npm_ci(page_npm_packages FROM ${web_source} TO ${npm_dir})
 
 # The program for the page: standard input read without blocking the page
 # (Asyncify), and its terminal's requests answered by the pseudo-terminal
@@ -37,17 +30,21 @@ set_target_properties(christmas_day_page PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${page_dir}
   LINK_DEPENDS ${web_source}/pty_glue.js)
 
-# The rest of the page: ours, the terminal's (xterm-pty with our fixes,
+# The rest of the page: ours (the style and the app's manifest with the
+# page's colour), the terminal's (xterm-pty with our fixes,
 # patch_xterm_pty.cmake), the icon, and the licences of all three.
-set(page_files ${page_dir}/terminal.js ${page_dir}/style.css
-  ${page_dir}/manifest.webmanifest ${page_dir}/christmas_day.svg
+configure_file(${web_source}/style.css ${page_dir}/style.css @ONLY)
+configure_file(${web_source}/manifest.webmanifest
+  ${page_dir}/manifest.webmanifest @ONLY)
+set(copied_files ${page_dir}/terminal.js ${page_dir}/christmas_day.svg
   ${page_dir}/xterm.mjs ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
   ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
+set(page_files ${page_dir}/style.css ${page_dir}/manifest.webmanifest
+  ${copied_files})
 set(xterm ${christmas_day_node_modules}/@xterm/xterm)
 set(xterm_pty ${christmas_day_node_modules}/xterm-pty)
-add_custom_command(OUTPUT ${page_files}
+add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
-    ${web_source}/style.css ${web_source}/manifest.webmanifest
     ${christmas_day_icon_svg} ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${xterm}/css/xterm.css
     ${page_dir}
@@ -56,8 +53,7 @@ add_custom_command(OUTPUT ${page_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/LICENSE.txt
     ${page_dir}/LICENSE-xterm-pty.txt
-  DEPENDS ${web_source}/terminal.js ${web_source}/style.css
-    ${web_source}/manifest.webmanifest ${christmas_day_icon_svg}
+  DEPENDS ${web_source}/terminal.js ${christmas_day_icon_svg}
     ${christmas_day_node_modules}/.package-lock.json
     ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
@@ -76,7 +72,6 @@ list(APPEND page_files ${page_dir}/xterm-pty.mjs)
 # 55% on the page's colour, so that no mask cuts it), and Safari's "Add to
 # Home Screen" (180, opaque).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-set(page_colour "#1b1b1b")
 set(icon_commands "")
 foreach(size 192 512)
   list(APPEND icon_commands COMMAND ${RSVG_CONVERT} -w ${size} -h ${size}
@@ -86,10 +81,10 @@ add_custom_command(OUTPUT ${page_dir}/icon-192.png ${page_dir}/icon-512.png
     ${page_dir}/icon-maskable-512.png ${page_dir}/apple-touch-icon.png
   ${icon_commands}
   COMMAND ${RSVG_CONVERT} -w 282 -h 282 --page-width 512 --page-height 512
-    --left 115 --top 115 -b ${page_colour}
+    --left 115 --top 115 -b ${PAGE_COLOUR}
     -o ${page_dir}/icon-maskable-512.png ${christmas_day_icon_svg}
   COMMAND ${RSVG_CONVERT} -w 160 -h 160 --page-width 180 --page-height 180
-    --left 10 --top 10 -b ${page_colour}
+    --left 10 --top 10 -b ${PAGE_COLOUR}
     -o ${page_dir}/apple-touch-icon.png ${christmas_day_icon_svg}
   DEPENDS ${christmas_day_icon_svg}
   VERBATIM)
@@ -104,9 +99,12 @@ add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/service_worker.js
     -DVERSION=${PROJECT_VERSION} -P ${web_source}/assemble_page.cmake
   DEPENDS ${page_files} christmas_day_page ${web_source}/index.html
     ${web_source}/service_worker.js ${web_source}/assemble_page.cmake
+    ${web_source}/page.cmake
   VERBATIM)
 add_custom_target(christmas_day_page_files ALL
   DEPENDS ${page_dir}/index.html ${page_dir}/service_worker.js)
+# Its files are copied from the npm packages once they are installed.
+add_dependencies(christmas_day_page_files page_npm_packages)
 
 # The web zip: the page's folder.
 install(DIRECTORY ${page_dir}/ DESTINATION . COMPONENT standalone)

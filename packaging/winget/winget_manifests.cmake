@@ -55,8 +55,8 @@ endif()
 string(REPLACE "/" "\\" PROGRAM_IN_ZIP "${PROGRAM_IN_ZIP}")
 
 # In single quotes, where nothing is special but a single quote.
-foreach(value VERSION HOMEPAGE PUBLISHER COPYRIGHT DISPLAY_NAME INSTALLER_URL
-    ZIP_URL LICENSE_URL RELEASE_NOTES_URL PROGRAM_IN_ZIP)
+foreach(value VERSION HOMEPAGE DESCRIPTION PUBLISHER COPYRIGHT DISPLAY_NAME
+    INSTALLER_URL ZIP_URL LICENSE_URL RELEASE_NOTES_URL PROGRAM_IN_ZIP)
   if("${${value}}" MATCHES "'")
     message(FATAL_ERROR "winget's manifests cannot quote ${value}: ${${value}}")
   endif()

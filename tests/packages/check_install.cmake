@@ -2,15 +2,16 @@ cmake_minimum_required(VERSION 3.25)
 # What `cmake --install` puts below a staging root (DESTDIR) for the prefix
 # /usr, as a distribution's package takes it: the program, built for the
 # processor the tree was built for, both manual pages, the README and the
-# licence, and what a desktop reads. And the tree names the packages it
-# would make for that processor: the .tar.gz cpack makes there, and the
-# .deb's and .rpm's architectures.
+# licence, and what a desktop reads. With PACKAGES, the tree also names the
+# packages it would make for that processor: the .tar.gz cpack makes there,
+# and the .deb's and .rpm's architectures where it makes those (their tools
+# found).
 #   cmake -DROOT=<DESTDIR> -DTREE=<build tree> -DVERSION=<version>
 #     -DPROCESSOR=<the name its files carry> -DDEB=<Debian's name for it>
 #     (-DMACHINE=<readelf's Machine for it> | -DMACHINE_OF=<a program built
 #     for it>) -DLINKED=dynamic|static
 #     -DAPP_ID=<desktop entry id> -DICON_SIZES=<PNG icon sizes>
-#     -DMETAINFO=ON|OFF -DOUT=<scratch> -P check_install.cmake
+#     -DMETAINFO=ON|OFF [-DPACKAGES=ON -DOUT=<scratch>] -P check_install.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${ROOT} ${ROOT}/*)
 list(TRANSFORM installed PREPEND /)
@@ -39,12 +40,21 @@ if(NOT machine STREQUAL MACHINE)
 endif()
 expect_linking(${ROOT}/usr/bin/christmas_day ${LINKED})
 
+if(NOT PACKAGES)
+  message(STATUS "${ROOT}: installed as a distribution takes it, the "
+    "program for ${MACHINE}")
+  return()
+endif()
 include(${TREE}/CPackConfig.cmake)
-if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL DEB
-    OR NOT CPACK_RPM_PACKAGE_ARCHITECTURE STREQUAL PROCESSOR)
-  message(FATAL_ERROR "the tree would make packages for "
-    "'${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}' (Debian) and "
-    "'${CPACK_RPM_PACKAGE_ARCHITECTURE}' (RPM), not ${DEB} and ${PROCESSOR}")
+if("DEB" IN_LIST CPACK_GENERATOR
+    AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE STREQUAL DEB)
+  message(FATAL_ERROR "the tree would make .debs for "
+    "'${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}', not ${DEB}")
+endif()
+if("RPM" IN_LIST CPACK_GENERATOR
+    AND NOT CPACK_RPM_PACKAGE_ARCHITECTURE STREQUAL PROCESSOR)
+  message(FATAL_ERROR "the tree would make .rpms for "
+    "'${CPACK_RPM_PACKAGE_ARCHITECTURE}', not ${PROCESSOR}")
 endif()
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${TREE}/CPackConfig.cmake
@@ -55,4 +65,5 @@ if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/${archive})
   message(FATAL_ERROR "cpack made no ${archive}:\n${log}")
 endif()
 message(STATUS "${ROOT}: installed as a distribution takes it, the program "
-  "for ${MACHINE}; packages named for ${PROCESSOR} (${DEB})")
+  "for ${MACHINE}; packages named for ${PROCESSOR} (${DEB}): "
+  "${CPACK_GENERATOR}")

@@ -14,21 +14,14 @@
 # linked as they ask (a position-independent executable, bound at start
 # and with its relocations read-only) and dynamically, to the
 # distribution's runtimes. What is installed is checked by
-# tests/packages/check_install.cmake. The tests run are the dialogue table,
-# which shows that the test step works there; the native suites run in full
-# elsewhere, on the same source.
+# tests/packages/check_install.cmake. What is built is the program and, of
+# the test programs, the dialogue's, whose table is the test run: that shows
+# the test step works there; every other compile is in the build's
+# compile_commands.json with the same flags, and the native suites build
+# and run in full in the default tree, on the same source.
 set -euo pipefail
 . "$(dirname "$0")/../harness/checks.sh"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --source) source=$2 ;;
-    --archive) archive=$2 ;;
-    --work) work=$2 ;;
-    --) shift; break ;;
-    *) echo "check_distribution_build.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+options source archive work -- "$@"
 : "${source:?--source}" "${archive:?--archive}" "${work:?--work}"
 
 # No network: a namespace of its own, as root or as a user.
@@ -55,9 +48,7 @@ packages="$(dpkg-query -W -f '${Package} ${Essential}\n' | awk '$2 == "yes" { pr
   dpkg-dev perl patch xz-utils bzip2 cmake"
 for package in $packages; do
   dpkg -L "$package" 2>/dev/null | grep -E '^(/usr)?/s?bin/[^/]+$' || true
-done | sort -u | while read -r program; do
-  [ -x "$program" ] && ln -sf "$program" "$work/bin/"
-done
+done | sort -u | xargs -r ln -sf -t "$work/bin"
 [ -x "$work/bin/g++" ] && [ -x "$work/bin/cmake" ] && [ ! -e "$work/bin/rsvg-convert" ] ||
   fail "the build root's programs: $(ls "$work/bin" | tr '\n' ' ')"
 
@@ -68,19 +59,22 @@ build() {
   (cd "$tree" && $isolated env PATH="$work/bin" "$@") >>"$work/build.log" 2>&1 ||
     { tail -30 "$work/build.log"; fail "'$*' failed"; }
 }
-build cmake -B build -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
-build cmake --build build --parallel 2
+# (CMake would look in the system's folders of programs too, past the PATH.)
+build cmake -B build -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+  "-DCMAKE_IGNORE_PATH=/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin"
+build cmake --build build --parallel 2 --target christmas_day dialogue_test
 build ctest --test-dir build --output-on-failure -R '^native\.Table/'
 grep -qE 'tests passed, 0 tests failed out of [1-9]' "$work/build.log" ||
   fail "ctest ran no tests: $(tail -5 "$work/build.log")"
 DESTDIR=$work/root build cmake --install build
 ok "configured, built, tested ($(grep -oE 'out of [0-9]+' "$work/build.log") passed) and installed with no network and only a build root's programs"
 
-# The flags: in every compile of the program, none of ours against them.
+# The flags: in every compile, none of ours against them.
 commands=$tree/build/compile_commands.json
+grep -q '"command".*christmas_day\.cpp' "$commands" || fail "no compile of the program in $commands"
 for flag in -O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Werror=format-security; do
-  grep '"command"' "$commands" | grep 'christmas_day\.cpp' | grep -qv -- " $flag " &&
-    fail "a compile of the program lacks $flag: $(grep christmas_day\\.cpp "$commands")"
+  missing=$(grep '"command"' "$commands" | grep -v -- " $flag " || true)
+  [ -z "$missing" ] || fail "compiles without $flag: $missing"
 done
 grep -q -- '-static' "$tree/build/CMakeFiles/christmas_day.dir/link.txt" &&
   fail "the program is linked statically: $(cat "$tree/build/CMakeFiles/christmas_day.dir/link.txt")"
@@ -88,7 +82,7 @@ program=$work/root/usr/bin/christmas_day
 readelf --file-header "$program" | grep -q 'Type: *DYN' || fail "the program is no position-independent executable"
 readelf --program-headers "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations (-z relro)"
 readelf --dynamic "$program" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "the program is not bound at start (-z now)"
-ok "the distribution's flags are in every compile, and the program is linked as they ask"
+ok "the distribution's flags are in all $(grep -c '"command"' "$commands") compiles, and the program is linked as they ask"
 
-cmake -DROOT="$work/root" -DTREE="$tree/build" -DOUT="$work/packages" "$@" \
+cmake -DROOT="$work/root" -DTREE="$tree/build" "${rest[@]}" \
   -P "$source/tests/packages/check_install.cmake"

@@ -9,16 +9,8 @@
 # and with cmp. The source archive the second release makes of its copy
 # must be the archive it was made from.
 set -euo pipefail
-while [ $# -gt 0 ]; do
-  case $1 in
-    --archive) archive=$2 ;;
-    --first) first=$2 ;;
-    --work) work=$2 ;;
-    --url) url=$2 ;;
-    *) echo "check_reproducible.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+. "$(dirname "$0")/../harness/checks.sh"
+options archive first work url -- "$@"
 : "${archive:?--archive}" "${first:?--first}" "${work:?--work}" "${url:?--url}"
 second=$work/second
 "$(dirname "$0")/make_release.sh" --archive "$archive" \

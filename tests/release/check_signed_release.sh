@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check_signed_release.sh --unsigned DIR --unsigned-log FILE --signed DIR
-#   --signatures FILE --wine WINE --rpmlint-config FILE --work DIR
-# The signed release (--signed, which sign_release.sh made, its keys beside
-# it in keys/) checked as a user and a maintainer would, against the
-# unsigned one (--unsigned, make_release.sh's kept folder, whose release
-# command's log is --unsigned-log), each file as SIGNATURES says the release
+# check_signed_release.sh --unsigned-release DIR --unsigned-log FILE
+#   --signed-release DIR --signatures FILE --wine WINE --rpmlint-config FILE
+#   --work DIR
+# The signed release (--signed-release, which sign_release.sh made, its keys
+# beside it in keys/) checked as a user and a maintainer would, against the
+# unsigned one (--unsigned-release, make_release.sh's kept folder, whose
+# release command's log is --unsigned-log), each file as SIGNATURES says the release
 # signs it (lines "<file> <how>", from packaging/formats.cmake's SIGN):
 #   - without keys, the release said it was unsigned and signed nothing: no
 #     signature on any file, no repository (its unsigned indexes beside);
@@ -27,19 +28,9 @@
 # Wine runs in the environment the test is given; WORK is its scratch.
 set -euo pipefail
 . "$(dirname "$0")/../harness/checks.sh"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --unsigned) unsigned_keep=$2 ;;
-    --unsigned-log) unsigned_log=$2 ;;
-    --signed) signed_keep=$2 ;;
-    --signatures) signatures=$2 ;;
-    --wine) wine=$2 ;;
-    --rpmlint-config) rpmlint_config=$2 ;;
-    --work) out=$2 ;;
-    *) echo "check_signed_release.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+options unsigned_release unsigned_log signed_release signatures wine \
+  rpmlint_config work -- "$@"
+out=$work
 
 # The release's files that are signed so.
 signed_so() { awk -v how="$1" '$2 == how { print $1 }' "$signatures"; }
@@ -60,7 +51,7 @@ stop_wine() { "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 
 # Without keys: said so, and nothing signed.
-unsigned=$unsigned_keep/dist
+unsigned=$unsigned_release/dist
 grep -q "The release is unsigned" "$unsigned_log" || fail "the unsigned release did not say so"
 grep -q "No repository in the release" "$unsigned_log" || fail "the unsigned release did not say it has no repository"
 [ ! -e "$unsigned/SHA256SUMS.asc" ] || fail "an unsigned release has SHA256SUMS.asc"
@@ -72,14 +63,14 @@ for file in $(signed_so rpm); do
 done
 for folder in $(signed_so index); do
   [ ! -e "$unsigned/$folder" ] || fail "the unsigned release has the repository $folder"
-  [ -d "$unsigned_keep/indexes/$folder" ] || fail "no unsigned indexes of $folder"
+  [ -d "$unsigned_release/indexes/$folder" ] || fail "no unsigned indexes of $folder"
 done
 ok "without keys the release is unsigned, has no repository, and says so"
 
 # The keys that signed it.
-keys=$signed_keep/keys
+keys=$signed_release/keys
 export GNUPGHOME=$keys/gnupg
-signed=$signed_keep/dist
+signed=$signed_release/dist
 
 # SHA256SUMS.
 gpg --batch --verify "$signed/SHA256SUMS.asc" "$signed/SHA256SUMS" 2>/dev/null ||
@@ -179,7 +170,7 @@ for repository in $(signed_so index); do
       cmp "$out/inrelease" "$dists/Release" || fail "$repository's InRelease does not hold its Release"
       sha512 "$dists/Release.gpg" && sha512 "$dists/InRelease" ||
         fail "$repository's Release.gpg or InRelease is not made with SHA-512"
-      cmp "$dists/Release" "$unsigned_keep/indexes/$repository/dists/$(basename "$dists")/Release" ||
+      cmp "$dists/Release" "$unsigned_release/indexes/$repository/dists/$(basename "$dists")/Release" ||
         fail "$repository's Release is not the one made without keys"
       sqv --keyring "$keyring" "$dists/Release.gpg" "$(changed "$dists/Release")" >/dev/null 2>&1 &&
         fail "sqv accepts a changed Release of $repository"

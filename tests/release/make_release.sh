@@ -10,33 +10,21 @@
 # repositories' indexes made without keys (indexes/). The release command's
 # log is DIR.log.
 set -euo pipefail
-umask_=022 tz=UTC locale=C.UTF-8 source=""
-while [ $# -gt 0 ]; do
-  case $1 in
-    --archive) archive=$2 ;;
-    --tree) tree=$2 ;;
-    --keep) keep=$2 ;;
-    --url) url=$2 ;;
-    --umask) umask_=$2 ;;
-    --tz) tz=$2 ;;
-    --locale) locale=$2 ;;
-    --from-source) source=$2 ;;
-    *) echo "make_release.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+. "$(dirname "$0")/../harness/checks.sh"
+umask=022 tz=UTC locale=C.UTF-8 from_source=""
+options archive tree keep url umask tz locale from_source -- "$@"
 : "${archive:?--archive}" "${tree:?--tree}" "${keep:?--keep}" "${url:?--url}"
 
-if [ -n "$source" ]; then
+if [ -n "$from_source" ]; then
   mkdir -p "$(dirname "$archive")"
-  cmake -DOUT="$archive" -P "$source/packaging/release/source_archive.cmake" >/dev/null
+  cmake -DOUT="$archive" -P "$from_source/packaging/release/source_archive.cmake" >/dev/null
 fi
 rm -rf "$tree" "$keep"
 mkdir -p "$tree"
 tar -C "$tree" --strip-components=1 -xzf "$archive"
 (
   cd "$tree"
-  umask "$umask_"
+  umask "$umask"
   export TZ=$tz LC_ALL=$locale
   # The release command, with the address given when it is configured.
   cmake --preset dist -DCHRISTMAS_DAY_DOWNLOAD_URL="$url" &&

@@ -12,14 +12,7 @@
 # shows it.
 set -euo pipefail
 . "$(dirname "$0")/../harness/checks.sh"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --tree) tree=$2 ;;
-    --out) out=$2 ;;
-    *) echo "sign_release.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+options tree out -- "$@"
 : "${tree:?--tree}" "${out:?--out}"
 
 rm -rf "$out"

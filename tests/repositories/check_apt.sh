@@ -26,22 +26,7 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/../harness/checks.sh"
 . "$here/static_site.sh"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --root-tar) root_tar=$2 ;;
-    --release) release=$2 ;;
-    --next) next=$2 ;;
-    --readme) readme=$2 ;;
-    --url) url=$2 ;;
-    --default-url) default_url=$2 ;;
-    --repository-url) repository_url=$2 ;;
-    --port) port=$2 ;;
-    --arm64-deb) arm64_deb=$2 ;;
-    --work) work=$2 ;;
-    *) echo "check_apt.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+options root_tar release next readme url default_url repository_url port arm64_deb work -- "$@"
 
 rm -rf "$work"
 root=$work/root

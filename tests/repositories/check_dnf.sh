@@ -20,21 +20,7 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/../harness/checks.sh"
 . "$here/static_site.sh"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --release) release=$2 ;;
-    --next) next=$2 ;;
-    --readme) readme=$2 ;;
-    --url) url=$2 ;;
-    --default-url) default_url=$2 ;;
-    --repository-url) repository_url=$2 ;;
-    --port) port=$2 ;;
-    --next-version) next_version=$2 ;;
-    --work) work=$2 ;;
-    *) echo "check_dnf.sh: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
+options release next readme url default_url repository_url port next_version work -- "$@"
 
 rm -rf "$work"
 mkdir -p "$work/repos.d" "$work/log"

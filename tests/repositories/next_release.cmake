@@ -14,26 +14,14 @@ cmake_minimum_required(VERSION 3.25)
 # repositories; OUT/published: the repositories to publish.
 set(source ${CMAKE_CURRENT_LIST_DIR}/../..)
 include(${source}/packaging/format_scripts.cmake)
+include(${source}/tests/packages/repack.cmake)
 file(REMOVE_RECURSE ${OUT})
 set(ENV{GNUPGHOME} ${KEYS}/gnupg)
 file(STRINGS ${KEYS}/fingerprint fingerprint)
 
 christmas_day_select(cumulative format CUMULATIVE TRUE)
-set(generators "")
-foreach(format IN LISTS cumulative)
-  foreach(from IN LISTS christmas_day_format_${format}_FROM)
-    list(APPEND generators ${christmas_day_format_${from}_GENERATOR})
-  endforeach()
-endforeach()
-foreach(tree IN LISTS TREES)
-  execute_process(COMMAND ${CMAKE_CPACK_COMMAND}
-      --config ${tree}/CPackConfig.cmake -G "${generators}"
-      -B ${OUT}/packages -D CPACK_PACKAGE_VERSION=${VERSION}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "cpack of ${tree} at ${VERSION} failed:\n${log}")
-  endif()
-endforeach()
+christmas_day_repack(${OUT}/packages VERSION ${VERSION} FORMATS ${cumulative}
+  TREES ${TREES})
 
 foreach(format IN LISTS cumulative)
   christmas_day_release_names(name ${format} ${VERSION})
