@@ -5,7 +5,8 @@
 #
 # Run, it installs them:
 #   cmake -DFROM=<folder of package.json and package-lock.json> -DTO=<folder>
-#     [-DFILES=<more files of FROM to copy beside them>] -P cmake/npm.cmake
+#     [-DFILES=<more files of FROM to copy beside them, comma-separated>]
+#     -P cmake/npm.cmake
 # Included, christmas_day_npm_ci(<target> FROM <folder> TO <folder>
 # [FILES <file>...]) makes <target>, part of every build, install them in
 # TO/node_modules, again whenever one of those files changes.
@@ -16,7 +17,7 @@ function(christmas_day_npm_ci target)
   cmake_parse_arguments(N "" "FROM;TO" "FILES" ${ARGN})
   set(inputs package.json package-lock.json ${N_FILES})
   list(TRANSFORM inputs PREPEND ${N_FROM}/)
-  list(JOIN N_FILES "\\;" files)
+  list(JOIN N_FILES "," files)
   file(MAKE_DIRECTORY ${N_TO})
   add_custom_command(OUTPUT ${N_TO}/node_modules/.package-lock.json
     COMMAND ${CMAKE_COMMAND} -DFROM=${N_FROM} -DTO=${N_TO} "-DFILES=${files}"
@@ -33,7 +34,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT NPM)
     message(FATAL_ERROR "needs npm (Node.js's, or apt-get install npm)")
   endif()
-  foreach(file package.json package-lock.json ${FILES})
+  string(REPLACE "," ";" files "${FILES}")
+  foreach(file package.json package-lock.json ${files})
     file(COPY_FILE ${FROM}/${file} ${TO}/${file})
   endforeach()
   execute_process(COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund

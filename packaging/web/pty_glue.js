@@ -142,6 +142,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The three standard streams are the terminal, which isatty() asks of
+  // here; the page's program has no other file.
+  fd_fdstat_get__sig: 'iii',
+  fd_fdstat_get: function (fd, pbuf) {
+    if (fd < 0 || fd > 2) {
+      return {{{ cDefine('EBADF') }}};
+    }
+    {{{ makeSetValue('pbuf', C_STRUCTS.__wasi_fdstat_t.fs_filetype, cDefine('__WASI_FILETYPE_CHARACTER_DEVICE'), 'i8') }}};
+    return 0;
+  },
+
+  // A terminal cannot seek: so says the C library, on the way out, of what
+  // was typed ahead and not read.
+  fd_seek: function (fd, {{{ defineI64Param('offset') }}}, whence, newOffset) {
+    return fd < 0 || fd > 2 ? {{{ cDefine('EBADF') }}} : {{{ cDefine('ESPIPE') }}};
+  },
+
   fd_write__sig: 'iiiii',
   // Standard output and error both reach the terminal, byte for byte, as
   // they are written.

@@ -12,8 +12,8 @@
 //     the newer release whole;
 //   - a release's cache is removed only when no page of it is left (when a
 //     release takes over, and when a page of ours has loaded).
-// (A page of a release older than this way of keeping them is served by the
-// newest release once it has taken over.)
+// A page whose release kept no record of the pages it served is served by
+// the newest release once it has taken over.
 
 const rilascio = '@CACHE_NAME@';
 const file = [

@@ -66,6 +66,13 @@ function programmaCompilato() {
 }
 programmaCompilato().catch(() => {});
 
+// What a screen reader says of the terminal itself, in the page's language:
+// the name of the field that takes the keys, and what it says instead of
+// reading a long output aloud.
+Terminal.strings.promptLabel = 'Input del terminale';
+Terminal.strings.tooMuchOutput =
+  'Troppo testo da leggere ad alta voce: scorrete le righe del terminale per leggerlo';
+
 const terminale = new Terminal({
   cols: colonne,
   rows: righe,

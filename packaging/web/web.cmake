@@ -19,10 +19,37 @@ christmas_day_npm_ci(page_npm_packages FROM ${web_source} TO ${npm_dir})
 # (Asyncify), and its terminal's requests answered by the pseudo-terminal
 # (pty_glue.js); a module the page loads once per run. Its memory grows as
 # the Node.js build's does. Both link the one compiled program: what differs
-# is all in the linking.
+# is all in the linking. What a visitor's browser downloads and compiles is
+# kept small:
+#   - Asyncify instruments only the functions that can be on the stack when
+#     the program waits for a key (fd_read), as the linked program has them
+#     (link-time optimisation inlines leggi, the pause and the extraction of
+#     an int into main and estrai): main, estrai, the sentry that skips
+#     blanks, the stream buffer of stdin and its iterators, num_get, and
+#     libc's getc down to __stdio_read. A function missing here that is on
+#     that stack would trap when the program waits, so the page's test
+#     types, pastes and interrupts through every such path; a pattern that
+#     matches nothing is a warning of the link. (A pattern's <> must
+#     balance: Binaryen splits the list at commas outside them.)
+#   - no file system (the glue gives the program its terminal), the smaller
+#     malloc, and the glue reads only the settings terminal.js gives it.
+set(asyncify_only main *estrai* getc __uflow __stdio_read
+  std::__2::__stdinbuf<char>::*
+  std::__2::basic_streambuf<char*>::sgetc*
+  std::__2::basic_streambuf<char*>::sbumpc*
+  std::__2::basic_streambuf<char*>::uflow*
+  std::__2::istreambuf_iterator<char*>::*
+  *operator!=<char*>*
+  std::__2::basic_istream<char*>::sentry*
+  std::__2::num_get<char*>::do_get*
+  *__num_get*<char>*)
+list(JOIN asyncify_only "','" asyncify_only)
 add_executable(christmas_day_page $<TARGET_OBJECTS:christmas_day>)
-target_link_options(christmas_day_page PRIVATE -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
+target_link_options(christmas_day_page PRIVATE ${christmas_day_web_optimisation}
+  -sASYNCIFY "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
+  "-sASYNCIFY_ONLY=['${asyncify_only}']"
+  -sFILESYSTEM=0 -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['pty','instantiateWasm','onExit','onInterrupt','onAbort']"
   -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web -sEXIT_RUNTIME
   -sALLOW_MEMORY_GROWTH "--js-library=${web_source}/pty_glue.js")
 set_target_properties(christmas_day_page PROPERTIES

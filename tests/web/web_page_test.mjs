@@ -72,6 +72,21 @@ async function openPage(viewport, { origin = site.origin, context: given, gated 
     }).observe(document, {
       attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
     });
+    // What the terminal's live region announces to a screen reader, each
+    // announcement as it is added to what the region holds (the region is
+    // emptied when a key is typed).
+    window.announced = [];
+    let held = '';
+    new MutationObserver(() => {
+      const region = document.querySelector('#terminale [aria-live]');
+      const now = region?.textContent ?? '';
+      if (now.startsWith(held)) {
+        if (now.length > held.length) window.announced.push(now.slice(held.length));
+      } else if (now !== '') {
+        window.announced.push(now);
+      }
+      held = now;
+    }).observe(document, { childList: true, characterData: true, subtree: true });
   });
   if (gated) {
     await opened.evaluateOnNewDocument(() => {
@@ -151,6 +166,10 @@ const endsWith = (question) => (rows) => flat(rows).trimEnd().endsWith(question.
 // Where the run is, as the page declares it on the terminal's frame.
 const stateOf = (on = page) => on.$eval('#terminale', (t) => t.dataset.stato);
 const bells = () => page.evaluate(() => window.bells);
+// What the terminal's live region has announced to a screen reader since
+// the page opened; and xterm.js's own words, which are English.
+const announced = (on) => on.evaluate(() => window.announced.join(''));
+const english = /Terminal input|Too much output/;
 async function waitForState(state, on = page) {
   await poll(`run ${state}`, async () => (await stateOf(on)) === state, on);
 }
@@ -291,12 +310,62 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   await paste('20\n');
   const rows = await waitFor('the last question', endsWith(lastQuestion));
   assert.ok(flat(rows).includes('Inserite solo cifre!'));
+  // So many lines are not read aloud one by one: a screen reader is told
+  // so, in Italian.
+  const said = await announced(page);
+  assert.ok(said.includes('Troppo testo da leggere ad alta voce'), said.slice(-300));
+  assert.doesNotMatch(said, english);
   await page.keyboard.type('12');
   await page.keyboard.press('Enter');
   const end = await waitFor('pause', (r) => flat(r).includes(pause));
   assert.ok(flat(end).includes("Il giorno di Natale dell'anno 2012 e' stato martedi'."));
   await page.keyboard.press('x');
   await waitForState('terminato');
+});
+
+// What a screen reader meets: Chromium's accessibility tree, and what the
+// terminal's live region announces.
+test('a screen reader: the rows, the input named in Italian, and each question, message and answer announced once, as the dialogue runs', async () => {
+  const visit = await openPage({ width: 900, height: 760 });
+  await answer(firstQuestion, 1, ['1', '0', '0'], visit);
+  await answer(firstQuestion, 2, ['2', '0'], visit);
+  await answer(lastQuestion, 1, ['2', '5'], visit);
+  await waitFor('pause', (r) => flat(r).includes(pause), visit);
+  const said = await poll('the pause announced', async () => {
+    const text = await announced(visit);
+    return text.includes('Premere un tasto') && text;
+  }, visit);
+  assert.equal(count(said, 'Questo programma vi indica'), 1, said);
+  assert.equal(count(said, firstQuestion), 2, said);
+  assert.equal(count(said, 'Massimo due cifre!'), 1, said);
+  assert.equal(count(said, lastQuestion), 1, said);
+  assert.equal(count(said, "Il giorno di Natale dell'anno 2025 sara' giovedi'."), 1, said);
+
+  const cdp = await visit.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
+    .map((n) => n.name?.value ?? '');
+  assert.deepEqual(named('textbox'), ['Input del terminale']);
+  // Each row of the terminal, a list's item, read out as the text in it.
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
+  const rows = nodes.filter((n) => !n.ignored && n.role?.value === 'listitem').map(textOf);
+  assert.ok(rows.some((row) => row.includes("Il giorno di Natale dell'anno 2025")),
+    `no row with the answer among ${rows.length}`);
+  assert.ok(rows.some((row) => row.includes('Massimo due cifre!')));
+  assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
+  await visit.keyboard.press('x');
+  await waitForState('terminato', visit);
+  const after = (await cdp.send('Accessibility.getFullAXTree')).nodes;
+  byId.clear();
+  for (const n of after) byId.set(n.nodeId, n);
+  assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
+  const status = after.filter((n) => n.role?.value === 'status').map(textOf);
+  assert.ok(status.some((s) => s.startsWith('Il programma è terminato')), status.join('|'));
+  const words = after.map((n) => n.name?.value ?? '').join('\n');
+  assert.doesNotMatch(words, english);
+  await visit.close();
 });
 
 test('a host that sends the program as application/octet-stream: the page runs it all the same', async () => {
