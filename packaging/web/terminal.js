@@ -9,6 +9,7 @@
 import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
 import avviaProgramma from './christmas_day.js';
+import { programmaCompilato, quandoCompilato } from './programma.js';
 
 const colonne = 80;
 const righe = 25;
@@ -27,44 +28,6 @@ const messaggi = {
   interrotto: 'Il programma è stato interrotto con Ctrl+C. Premete un tasto o il pulsante per eseguirlo di nuovo.',
   errore: 'Il programma si è interrotto per un errore. Premete un tasto o il pulsante per riprovare.',
 };
-
-// The program, fetched and compiled once for the page: every run starts
-// from it, also with the network gone. Compiled from the stream, as it
-// arrives, where the host says it is WebAssembly; many hosts send a file
-// whose ending they do not know as application/octet-stream, which
-// compileStreaming refuses before it reads a byte, and then it is compiled
-// from its bytes. A start that failed (the host refused it, or the network
-// was gone on a first visit) is tried afresh by the next run.
-let programma = null;
-function compila() {
-  const risposta = fetch('christmas_day.wasm').then((arrivata) => {
-    if (!arrivata.ok) {
-      throw new Error(`christmas_day.wasm: ${arrivata.status}`);
-    }
-    return arrivata;
-  });
-  return WebAssembly.compileStreaming(risposta).catch(async (errore) => {
-    const arrivata = await risposta;
-    if (/^application\/wasm\b/i.test(arrivata.headers.get('Content-Type') ?? '')) {
-      throw errore;
-    }
-    return WebAssembly.compile(await arrivata.arrayBuffer());
-  });
-}
-// Once the page has all it needs (the program compiled): a newer release
-// waiting may take over (registraLavoratore).
-let quandoPronto = () => {};
-function programmaCompilato() {
-  programma ??= compila().then((modulo) => {
-    quandoPronto();
-    return modulo;
-  }, (errore) => {
-    programma = null;
-    throw errore;
-  });
-  return programma;
-}
-programmaCompilato().catch(() => {});
 
 // What a screen reader says of the terminal itself, in the page's language:
 // the name of the field that takes the keys, and what it says instead of
@@ -197,11 +160,12 @@ async function registraLavoratore() {
   const segui = (lavoratore) => lavoratore?.addEventListener('statechange', subentra);
   segui(registrazione.installing);
   registrazione.addEventListener('updatefound', () => segui(registrazione.installing));
-  quandoPronto = () => {
+  // Once the page has all it needs (the program compiled), a newer release
+  // waiting may take over.
+  quandoCompilato(() => {
     pronto = true;
     subentra();
-  };
-  programma?.then(quandoPronto, () => {});
+  });
   // The page this one replaced is gone: its release may be too.
   navigator.serviceWorker.controller?.postMessage('sgombra');
   // Each visit looks for a newer release.

@@ -63,7 +63,8 @@ set_target_properties(christmas_day_page PROPERTIES
 configure_file(${web_source}/style.css ${page_dir}/style.css @ONLY)
 configure_file(${web_source}/manifest.webmanifest
   ${page_dir}/manifest.webmanifest @ONLY)
-set(copied_files ${page_dir}/terminal.js ${page_dir}/christmas_day.svg
+set(copied_files ${page_dir}/terminal.js ${page_dir}/programma.js
+  ${page_dir}/christmas_day.svg
   ${page_dir}/xterm.mjs ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
   ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
 set(page_files ${page_dir}/style.css ${page_dir}/manifest.webmanifest
@@ -72,7 +73,7 @@ set(xterm ${christmas_day_node_modules}/@xterm/xterm)
 set(xterm_pty ${christmas_day_node_modules}/xterm-pty)
 add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
-    ${christmas_day_icon_svg} ${page_dir}
+    ${web_source}/programma.js ${christmas_day_icon_svg} ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${xterm}/css/xterm.css
     ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
@@ -80,7 +81,8 @@ add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/LICENSE.txt
     ${page_dir}/LICENSE-xterm-pty.txt
-  DEPENDS ${web_source}/terminal.js ${christmas_day_icon_svg}
+  DEPENDS ${web_source}/terminal.js ${web_source}/programma.js
+    ${christmas_day_icon_svg}
     ${christmas_day_node_modules}/.package-lock.json
     ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
