@@ -37,6 +37,7 @@ foreach(platform IN LISTS christmas_day_platforms)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${tree}
     CMAKE_ARGS ${options} -DBUILD_TESTING=OFF -DCHRISTMAS_DAY_WERROR=ON
+      -DCHRISTMAS_DAY_NODE_PROGRAM=OFF
     BUILD_ALWAYS ON
     INSTALL_COMMAND ${CMAKE_COMMAND} -E rm -rf ${packages}
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${tree}/CPackConfig.cmake

@@ -37,6 +37,16 @@ function(christmas_day_signing_keys openpgp authenticode)
     "${p12};${password};$ENV{CHRISTMAS_DAY_SIGNING_TIMESTAMP_URL}" PARENT_SCOPE)
 endfunction()
 
+# Runs a signing tool: <command...>, stopping with <what failed> and what the
+# tool said if it fails.
+function(christmas_day_signing_run what)
+  execute_process(COMMAND ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}:\n${log}")
+  endif()
+endfunction()
+
 function(christmas_day_need program package)
   find_program(christmas_day_${program} ${program})
   if(NOT christmas_day_${program})
@@ -104,13 +114,9 @@ function(christmas_day_openpgp_sign)
   else()
     set(mode --clearsign)
   endif()
-  execute_process(COMMAND ${christmas_day_gpg} --batch --no-tty --yes
-      --local-user "${S_KEY}" --digest-algo SHA512
-      ${mode} --output ${S_SIGNATURE} ${S_FILE}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "gpg could not sign ${S_FILE}:\n${log}")
-  endif()
+  christmas_day_signing_run("gpg could not sign ${S_FILE}"
+    ${christmas_day_gpg} --batch --no-tty --yes --local-user "${S_KEY}"
+    --digest-algo SHA512 ${mode} --output ${S_SIGNATURE} ${S_FILE})
 endfunction()
 
 # christmas_day_openpgp_export(KEY <fingerprint> OUT <file> [ARMOR]): the
@@ -123,12 +129,9 @@ function(christmas_day_openpgp_export)
   if(E_ARMOR)
     set(armor --armor)
   endif()
-  execute_process(COMMAND ${christmas_day_gpg} --batch ${armor}
-      --export-options export-minimal --output ${E_OUT} --export "${E_KEY}"
-    RESULT_VARIABLE rc ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "gpg could not export the key:\n${log}")
-  endif()
+  christmas_day_signing_run("gpg could not export the key"
+    ${christmas_day_gpg} --batch ${armor} --export-options export-minimal
+    --output ${E_OUT} --export "${E_KEY}")
 endfunction()
 
 # christmas_day_openpgp_verify(KEYRING <file> SIGNATURE <file> FILE <file>):
@@ -137,12 +140,8 @@ endfunction()
 function(christmas_day_openpgp_verify)
   cmake_parse_arguments(V "" "KEYRING;SIGNATURE;FILE" "" ${ARGN})
   christmas_day_need(sqv sqv)
-  execute_process(COMMAND ${christmas_day_sqv} --keyring ${V_KEYRING}
-      ${V_SIGNATURE} ${V_FILE}
-    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "sqv does not accept ${V_SIGNATURE} of ${V_FILE}:\n${log}")
-  endif()
+  christmas_day_signing_run("sqv does not accept ${V_SIGNATURE} of ${V_FILE}"
+    ${christmas_day_sqv} --keyring ${V_KEYRING} ${V_SIGNATURE} ${V_FILE})
 endfunction()
 
 # christmas_day_sign_rpm(KEY <fingerprint> FILE <.rpm>): rpm's own signature
@@ -152,16 +151,10 @@ function(christmas_day_sign_rpm)
   christmas_day_openpgp_check_key("${S_KEY}")
   christmas_day_need(rpmsign rpm)
   # rpm's default is gpg2, which Debian does not install under that name.
-  execute_process(
-    COMMAND ${christmas_day_rpmsign} --addsign
-      --define "__gpg ${christmas_day_gpg}"
-      --define "_gpg_name ${S_KEY}"
-      --define "_gpg_digest_algo sha512"
-      --define "_gpg_sign_cmd_extra_args --batch --no-tty" ${S_FILE}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "rpmsign could not sign ${S_FILE}:\n${log}")
-  endif()
+  christmas_day_signing_run("rpmsign could not sign ${S_FILE}"
+    ${christmas_day_rpmsign} --addsign --define "__gpg ${christmas_day_gpg}"
+    --define "_gpg_name ${S_KEY}" --define "_gpg_digest_algo sha512"
+    --define "_gpg_sign_cmd_extra_args --batch --no-tty" ${S_FILE})
 endfunction()
 
 # christmas_day_sign_pe(KEY <the Authenticode key, as christmas_day_signing_keys

@@ -44,7 +44,7 @@ set(asyncify_only main *estrai* getc __uflow __stdio_read
   std::__2::num_get<char*>::do_get*
   *__num_get*<char>*)
 list(JOIN asyncify_only "','" asyncify_only)
-add_executable(christmas_day_page $<TARGET_OBJECTS:christmas_day>)
+add_executable(christmas_day_page $<TARGET_OBJECTS:${christmas_day_compiled}>)
 target_link_options(christmas_day_page PRIVATE ${christmas_day_web_optimisation}
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
   "-sASYNCIFY_ONLY=['${asyncify_only}']"
