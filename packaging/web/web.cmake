@@ -26,10 +26,11 @@ christmas_day_npm_ci(page_npm_packages FROM ${web_source} TO ${npm_dir})
 #     (link-time optimisation inlines leggi, the pause and the extraction of
 #     an int into main and estrai): main, estrai, the sentry that skips
 #     blanks, the stream buffer of stdin and its iterators, num_get, and
-#     libc's getc down to __stdio_read. A function missing here that is on
-#     that stack would trap when the program waits, so the page's test
-#     types, pastes and interrupts through every such path; a pattern that
-#     matches nothing is a warning of the link. (A pattern's <> must
+#     libc's getc down to __stdio_read. A function on that stack left out
+#     of the list is not resumed where it waited but run again from its
+#     start (main would write the introduction again, and the page's test
+#     fails), so the page's test types, pastes and interrupts through every
+#     such path; a pattern that matches nothing is a warning of the link. (A pattern's <> must
 #     balance: Binaryen splits the list at commas outside them.)
 #   - no file system (the glue gives the program its terminal), the smaller
 #     malloc, and the glue reads only the settings terminal.js gives it.
