@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -204,6 +205,18 @@ struct TracedCall {
 
 // The calls of the pause in a traced run's log: every call of the kinds above
 // made after the pause prompt was written.
+// Whether strace delivered the signal it was told to inject: it logs it as
+// sent by the kernel.
+bool injected(const std::string& log_file, const std::string& signal_name) {
+  std::ifstream log(log_file);
+  const std::string mark = "--- SIG" + signal_name + " {si_signo=SIG" +
+                           signal_name + ", si_code=SI_KERNEL}";
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind(mark, 0) == 0) return true;
+  }
+  return false;
+}
+
 std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
   std::ifstream log(log_file);
   std::map<std::string, int, std::less<>> seen;
@@ -348,18 +361,37 @@ TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
   for (const TracedCall& call : calls) {
     SCOPED_TRACE(call.what + " (" + call.name + " #" +
                  std::to_string(call.nth) + "), SIG" + signal_name);
-    Child c(Child::Mode::terminal,
-            traced({"-e", "trace=" + call.name, "-e",
-                    "inject=" + call.name + ":signal=" + signal_name +
-                        ":when=" + std::to_string(call.nth)}));
-    const termios before = reach_the_pause(c);
-    const bool ended_by_itself = ends_or_waits(c);
-    if (!ended_by_itself) {
-      // Waiting for a key is right only where the signal comes after it.
-      EXPECT_TRUE(call.after_wait) << "the signal came and the pause waits on";
-      c.send("x");
+    // The calls are counted from the start of the run, and their number
+    // before the pause is not always the same from run to run (seen once
+    // under the sanitizers: the key's read, the 41st of the counted run,
+    // was never reached): then strace injects nothing, and the run says
+    // nothing of the pause. It is run again (at most three times, saying
+    // so); only a run in which the signal came is judged.
+    std::unique_ptr<Child> run;
+    termios before{};
+    bool ended_by_itself = false;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      run = std::make_unique<Child>(
+          Child::Mode::terminal,
+          traced({"-e", "trace=" + call.name, "-e",
+                  "inject=" + call.name + ":signal=" + signal_name +
+                      ":when=" + std::to_string(call.nth)}));
+      before = reach_the_pause(*run);
+      ended_by_itself = ends_or_waits(*run);
+      if (!ended_by_itself) run->send("x");
+      run->wait();
+      if (injected(log_, signal_name)) break;
+      std::cout << call.what << "  (" << call.name << " #" << call.nth
+                << ")  SIG" << signal_name
+                << ": not injected, the run made fewer such calls before it;"
+                << " run again\n";
     }
-    c.wait();
+    Child& c = *run;
+    ASSERT_TRUE(injected(log_, signal_name))
+        << "strace never reached the call to inject the signal";
+    // Waiting for a key is right only where the signal comes after it.
+    EXPECT_TRUE(ended_by_itself || call.after_wait)
+        << "the signal came and the pause waits on";
     EXPECT_FALSE(c.exited()) << "exited with status " << c.code();
     EXPECT_EQ(c.code(), signal) << "ended by another signal";
     EXPECT_TRUE(same_settings(c.terminal_settings(), before))
