@@ -342,27 +342,34 @@ test('a screen reader: the rows, the input named in Italian, and each question, 
   assert.equal(count(said, "Il giorno di Natale dell'anno 2025 sara' giovedi'."), 1, said);
 
   const cdp = await visit.createCDPSession();
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map();
+  const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
+  // Chromium's tree follows the page a frame or more behind, and xterm.js
+  // fills its rows for screen readers after it has drawn them: the tree is
+  // read until what is looked for is there.
+  const treeWith = (what, seen) => poll(what, async () => {
+    const nodes = (await cdp.send('Accessibility.getFullAXTree')).nodes;
+    byId.clear();
+    for (const n of nodes) byId.set(n.nodeId, n);
+    return seen(nodes) && nodes;
+  }, visit);
+  // Each row of the terminal, a list's item, read out as the text in it.
+  const rowsOf = (nodes) => nodes.filter((n) => !n.ignored && n.role?.value === 'listitem')
+    .map(textOf);
+  const nodes = await treeWith('the answer among the rows a screen reader reads',
+    (tree) => rowsOf(tree).some((row) => row.includes("Il giorno di Natale dell'anno 2025")));
   const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
     .map((n) => n.name?.value ?? '');
   assert.deepEqual(named('textbox'), ['Input del terminale']);
-  // Each row of the terminal, a list's item, read out as the text in it.
-  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
-  const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
-    : (n.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
-  const rows = nodes.filter((n) => !n.ignored && n.role?.value === 'listitem').map(textOf);
-  assert.ok(rows.some((row) => row.includes("Il giorno di Natale dell'anno 2025")),
-    `no row with the answer among ${rows.length}`);
-  assert.ok(rows.some((row) => row.includes('Massimo due cifre!')));
+  assert.ok(rowsOf(nodes).some((row) => row.includes('Massimo due cifre!')),
+    rowsOf(nodes).join('|'));
   assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
   await visit.keyboard.press('x');
   await waitForState('terminato', visit);
-  const after = (await cdp.send('Accessibility.getFullAXTree')).nodes;
-  byId.clear();
-  for (const n of after) byId.set(n.nodeId, n);
+  const after = await treeWith('the status of a run that has ended', (tree) => tree
+    .some((n) => n.role?.value === 'status' && textOf(n).startsWith('Il programma è terminato')));
   assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
-  const status = after.filter((n) => n.role?.value === 'status').map(textOf);
-  assert.ok(status.some((s) => s.startsWith('Il programma è terminato')), status.join('|'));
   const words = after.map((n) => n.name?.value ?? '').join('\n');
   assert.doesNotMatch(words, english);
   await visit.close();
