@@ -13,7 +13,7 @@ apt-get install -y -q \
   dpkg-dev lintian mandoc \
   clang libc++-dev libc++abi-dev \
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 \
-  g++-arm-linux-gnueabihf g++-s390x-linux-gnu \
+  g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-riscv64-linux-gnu \
   g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
   strace pkg-config libvterm-dev \
   nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
