@@ -362,8 +362,8 @@ test('a screen reader: the rows, the input named in Italian, and each question, 
   const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
     .map((n) => n.name?.value ?? '');
   assert.deepEqual(named('textbox'), ['Input del terminale']);
-  assert.ok(rowsOf(nodes).some((row) => row.includes('Massimo due cifre!')),
-    rowsOf(nodes).join('|'));
+  const rows = rowsOf(nodes);
+  assert.ok(rows.some((row) => row.includes('Massimo due cifre!')), rows.join('|'));
   assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
   await visit.keyboard.press('x');
   await waitForState('terminato', visit);
