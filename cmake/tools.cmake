@@ -5,6 +5,10 @@
 # the pairs of the programs this machine lacks, as given (a program is a
 # name on the PATH, or an absolute path).
 #
+# Every package asked about is remembered (the global property
+# christmas_day_needed_packages), so that the tests can hold
+# tests/install_tools.sh to what the build and the tests look for.
+#
 # christmas_day_missing_packages(<var> <program>=<package>...) sets <var> to
 # the Debian packages that bring what this machine lacks, each named once,
 # ready for "apt-get install".
@@ -18,6 +22,9 @@ function(christmas_day_missing_programs out)
   foreach(need IN LISTS ARGN)
     string(REPLACE "=" ";" pair ${need})
     list(GET pair 0 program)
+    list(GET pair 1 package)
+    set_property(GLOBAL APPEND PROPERTY christmas_day_needed_packages
+      ${package})
     if(IS_ABSOLUTE ${program})
       # Where a package puts it outside the PATH.
       if(NOT EXISTS ${program})

@@ -10,7 +10,7 @@ dpkg --add-architecture arm64
 apt-get update -q
 apt-get install -y -q \
   ca-certificates git cmake make g++ libgtest-dev clang-format clang-tidy \
-  dpkg-dev lintian mandoc \
+  coreutils tar gzip util-linux binutils dpkg dpkg-dev lintian mandoc \
   clang libc++-dev libc++abi-dev \
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 \
   g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-riscv64-linux-gnu \
@@ -18,9 +18,10 @@ apt-get install -y -q \
   strace pkg-config libvterm-dev \
   nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
   desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick \
-  emscripten chromium gnupg sqv osslsigncode \
+  emscripten chromium gnupg gpgv sqv openssl osslsigncode \
   apt-utils createrepo-c dnf dnf-plugins-core mmdebstrap python3 curl xz-utils
 # The page's build and tests install their npm packages with npm, which
 # comes with a Node.js of one's own (NodeSource's, say); Debian's Node.js
 # needs Debian's npm.
+command -v node >/dev/null || apt-get install -y -q nodejs
 command -v npm >/dev/null || apt-get install -y -q npm
