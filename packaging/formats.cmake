@@ -22,9 +22,10 @@
 # Included at configure time, and by the cmake -P scripts that need it.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/cross_runtime.cmake)
 
 # christmas_day_platform(<name> SYSTEM <system> PROCESSOR <processor>
-#   PROGRAM <file> [TOOLCHAIN <file in cmake/toolchains>] [SYSROOT <folder>]
+#   PROGRAM <file> [TOOLCHAIN <file in cmake/toolchains>]
 #   [LAUNCHER <program>=<package> [<argument>...]]
 #   [TOOLS <program>=<package>...] [NEEDS <file>=<how to get it>...])
 # A build tree of the release:
@@ -35,21 +36,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 #              machine builds for that machine, and names its files so);
 #   PROGRAM    the program's file in its tree;
 #   TOOLCHAIN  how it is built, where not natively;
-#   SYSROOT    where the platform's programs find their libraries when they
-#              run here (the launcher's @SYSROOT@);
 #   LAUNCHER   what runs its programs on this machine, where they do not run
-#              by themselves;
+#              by themselves; @RUNTIME@ in it is where they find their
+#              libraries here: the runtime of the platform's compiler, its
+#              first TOOLS program (cmake/cross_runtime.cmake);
 #   TOOLS, NEEDS  what the build needs beyond CMake and g++ (programs, and
 #              files such as another architecture's runtime).
 set(christmas_day_platforms "")
 function(christmas_day_platform name)
-  cmake_parse_arguments(P "" "SYSTEM;PROCESSOR;PROGRAM;TOOLCHAIN;SYSROOT"
+  cmake_parse_arguments(P "" "SYSTEM;PROCESSOR;PROGRAM;TOOLCHAIN"
     "LAUNCHER;TOOLS;NEEDS" ${ARGN})
   if(NOT P_SYSTEM OR NOT P_PROCESSOR OR NOT P_PROGRAM)
     message(FATAL_ERROR "packaging/formats.cmake: the platform ${name} needs "
       "a SYSTEM, a PROCESSOR and a PROGRAM")
   endif()
-  foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN SYSROOT LAUNCHER TOOLS NEEDS)
+  foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN LAUNCHER TOOLS NEEDS)
     set(christmas_day_platform_${name}_${key} "${P_${key}}" PARENT_SCOPE)
   endforeach()
   set(christmas_day_platforms ${christmas_day_platforms} ${name} PARENT_SCOPE)
@@ -236,8 +237,7 @@ christmas_day_platform(native SYSTEM linux PROCESSOR x86_64
 christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
   PROGRAM christmas_day TOOLCHAIN aarch64-linux-gnu.cmake
   # Debian's cross toolchain's C and C++ runtime, for qemu-user.
-  SYSROOT /usr/aarch64-linux-gnu
-  LAUNCHER qemu-aarch64=qemu-user -L @SYSROOT@
+  LAUNCHER qemu-aarch64=qemu-user -L @RUNTIME@
   TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
   # The arm64 .deb's dependencies are read from Debian's arm64 runtime.
   NEEDS "/usr/lib/aarch64-linux-gnu/libstdc++.so.6=dpkg --add-architecture \
@@ -383,6 +383,13 @@ function(christmas_day_compiler_processor out)
     set(${out} ${CMAKE_SYSTEM_PROCESSOR} PARENT_SCOPE)
     return()
   endif()
+  christmas_day_triplet_processor(processor ${triplet})
+  set(${out} ${processor} PARENT_SCOPE)
+endfunction()
+
+# The processor a GNU triplet builds for, by the names above; one with no
+# name above is the triplet's first field.
+function(christmas_day_triplet_processor out triplet)
   string(REGEX REPLACE "-.*" "" processor "${triplet}")
   foreach(name IN LISTS christmas_day_processors)
     if(triplet MATCHES "${christmas_day_processor_${name}_TRIPLET}")
@@ -414,9 +421,16 @@ function(christmas_day_platform_launcher out platform)
     return()
   endif()
   list(POP_FRONT launcher need)
-  list(TRANSFORM launcher REPLACE "@SYSROOT@"
-    "${christmas_day_platform_${platform}_SYSROOT}")
-  christmas_day_missing_programs(missing ${need})
+  set(compiler "")
+  if("@RUNTIME@" IN_LIST launcher)
+    list(GET christmas_day_platform_${platform}_TOOLS 0 compiler)
+  endif()
+  christmas_day_missing_programs(missing ${need} ${compiler})
+  if(compiler AND NOT missing)
+    string(REGEX REPLACE "=.*" "" compiler "${compiler}")
+    christmas_day_compiler_runtime(runtime ${christmas_day_tool_${compiler}})
+    list(TRANSFORM launcher REPLACE "@RUNTIME@" "${runtime}")
+  endif()
   string(REGEX REPLACE "=.*" "" program "${need}")
   if(missing)
     set(${out} "" PARENT_SCOPE)
