@@ -10,9 +10,6 @@ if(NOT EXISTS ${package})
   message(FATAL_ERROR "no ${package}: the package test makes it")
 endif()
 get_filename_component(file_name ${package} NAME)
-if(NOT file_name MATCHES "^christmas_day-[0-9.]+-1\\.(x86_64|aarch64)\\.rpm$")
-  message(FATAL_ERROR "${file_name} is not named name-version-release.arch.rpm")
-endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
@@ -26,11 +23,20 @@ function(query out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Named as rpm names it (name-version-release.arch.rpm) from what its header
+# says: the name packaging/formats.cmake gave it, whatever the processor.
+query(header_name --queryformat "%{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm")
+if(NOT header_name STREQUAL file_name)
+  message(FATAL_ERROR "${file_name} holds ${header_name}")
+endif()
+query(version_release --queryformat "%{VERSION}-%{RELEASE}")
+string(REPLACE "." "\\." version_release "${version_release}")
+
 query(tags --queryformat "%{LICENSE}|%{PACKAGER}|%{DESCRIPTION}")
 expect_in("${tags}" "^MIT\\|christmas_day maintainers <[^>]+>\\|")
 expect_in("${tags}" "\n\nThe whole dialogue is in Italian")
 query(changelog --changelog)
-expect_in("${changelog}" "^\\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9][0-9] [0-9]+ christmas_day maintainers <[^>]+> - [0-9.]+-1\n- ")
+expect_in("${changelog}" "^\\* [A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9][0-9] [0-9]+ christmas_day maintainers <[^>]+> - ${version_release}\n- ")
 
 # Its own files and folders only, the licence and README marked as such.
 query(files --list)
