@@ -38,9 +38,19 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
 # The pictures of the welcome and finish pages (164x314) and of the other
 # pages' header (150x57), drawn from the program's icon at build time as the
-# exe's icon is. NSIS reads them as BMP, which ImageMagick writes (named so
+# exe's icon is, the side picture on the dark red of the icon's frame (its
+# first stroke). NSIS reads them as BMP, which ImageMagick writes (named so
 # that no stand-in `convert` is taken for it).
 find_program(IMAGEMAGICK convert-im6.q16 REQUIRED)
+file(STRINGS ${christmas_day_icon_svg} frame REGEX "stroke=\"#[0-9a-fA-F]+\""
+  LIMIT_COUNT 1)
+if(NOT frame MATCHES "stroke=\"(#[0-9a-fA-F]+)\"")
+  message(FATAL_ERROR "${christmas_day_icon_svg} has no stroke colour for "
+    "the installer's pictures")
+endif()
+set(frame_colour ${CMAKE_MATCH_1})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${christmas_day_icon_svg})
 set(pictures ${CMAKE_BINARY_DIR}/installer-pictures)
 set(side ${pictures}/side.bmp)
 set(header ${pictures}/header.bmp)
@@ -50,7 +60,7 @@ add_custom_command(OUTPUT ${side} ${header}
     ${christmas_day_icon_svg}
   COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${pictures}/48.png
     ${christmas_day_icon_svg}
-  COMMAND ${IMAGEMAGICK} -size 164x314 "xc:rgb(122,26,26)" ${pictures}/128.png
+  COMMAND ${IMAGEMAGICK} -size 164x314 "xc:${frame_colour}" ${pictures}/128.png
     -gravity north -geometry +0+48 -composite BMP3:${side}
   COMMAND ${IMAGEMAGICK} -size 150x57 xc:white ${pictures}/48.png
     -gravity east -geometry +6+0 -composite BMP3:${header}
