@@ -47,7 +47,8 @@ sha512() {
 rm -rf "$out"
 mkdir -p "$out/home"
 : "${WINEPREFIX:?the Wine environment of the test}"
-stop_wine() { "$(dirname "$wine")/wineserver" -k >/dev/null 2>&1 || true; }
+# Wine ended as the Windows tests end it: nothing of the prefix left.
+stop_wine() { "$(dirname "$0")/../windows/wine_server.sh" "$wine" stop >/dev/null || true; }
 trap stop_wine EXIT
 
 # Without keys: said so, and nothing signed.
