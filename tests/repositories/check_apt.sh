@@ -36,6 +36,8 @@ serve() { site_serve "$site" "$1" "$published_at"; }
 stop() {
   site_stop
   umount "$root/proc" 2>/dev/null || true
+  # The agent GnuPG started for the other key's home.
+  [ ! -d "$work/other-key" ] || gpgconf --homedir "$work/other-key" --kill gpg-agent 2>/dev/null || true
 }
 trap stop EXIT
 site_start "$site" "$port"

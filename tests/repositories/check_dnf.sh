@@ -26,7 +26,13 @@ rm -rf "$work"
 mkdir -p "$work/repos.d" "$work/log"
 site=$work/site
 serve() { site_serve "$site" "$1" "${repository_url#http://127.0.0.1:$port/}"; }
-trap site_stop EXIT
+# dnf imports the repository's key into a GnuPG home of its cache, whose
+# agent would outlive the test.
+stop() {
+  site_stop
+  find "$work" -type d -name pubring -exec gpgconf --homedir {} --kill gpg-agent \; 2>/dev/null || true
+}
+trap stop EXIT
 site_start "$site" "$port"
 
 repository=$release/dnf
