@@ -11,8 +11,11 @@ cmake_minimum_required(VERSION 3.25)
 # formats are made from the gathered files, each by its script: a
 # repository, whose indexes are signed with the OpenPGP key, only where that
 # key is given (else it is made unsigned in <trees>/unsigned, not in the
-# release). Last, SHA256SUMS, of the files (the folders carry their own
-# signatures), gets a detached OpenPGP signature, SHA256SUMS.asc.
+# release). Last, SHA256SUMS, of the files, gets a detached OpenPGP
+# signature, SHA256SUMS.asc. It lists no folder: a repository's indexes
+# carry their own signatures; winget's and Scoop's manifests carry none,
+# and what they name is checked by the hashes they hold, each a line of
+# SHA256SUMS.
 #   cmake -DTREES=<the release command's build tree> -DOUT=<folder>
 #     -DVERSION=<version> -DDOWNLOAD_URL=<the release's address>
 #     -DHOMEPAGE=<the project's site> -DDESCRIPTION=<its line> -P gather.cmake
