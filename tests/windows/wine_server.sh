@@ -19,14 +19,21 @@ server_dir=$(dirname "$wine")
 server=$server_dir/wineserver
 [ -x "$server" ] || server=$server_dir/wineserver64
 
-# The processes started in the prefix (their environment names it), this
-# script's own aside: written to the file $left, the function run in this
-# shell (a subshell would be one of them).
+# This script and what runs it (a test whose environment names the prefix).
+ours=" "
+pid=$$
+while [ "$pid" -gt 1 ]; do
+  ours="$ours$pid "
+  pid=$(sed 's/.*) . \([0-9]*\) .*/\1/' "/proc/$pid/stat" 2>/dev/null) || break
+done
+# The processes started in the prefix (their environment names it), but
+# those: written to the file $left, the function run in this shell (a
+# subshell would be one of them).
 prefix_processes() {
   for environ in /proc/[0-9]*/environ; do
     pid=${environ#/proc/}
     pid=${pid%/environ}
-    [ "$pid" = "$$" ] && continue
+    case $ours in *" $pid "*) continue ;; esac
     if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
       echo "$pid"
     fi
