@@ -60,14 +60,35 @@ if(NOT christmas_day_system STREQUAL "web")
     COMPONENT standalone)
 endif()
 
+# What of others' the program's files have built in, with their licences
+# (packaging/components.cmake): wherever the program is linked in full, as
+# the release's trees link it (a Windows exe and the page always are), from
+# the build machine's package database.
+include(${CMAKE_CURRENT_LIST_DIR}/components.cmake)
+set(christmas_day_notices "")
+if(NOT CHRISTMAS_DAY_SANITIZE AND (CHRISTMAS_DAY_STATIC
+    OR christmas_day_system MATCHES "^(windows|web)$"))
+  find_program(DPKG_QUERY dpkg-query)
+  if(DPKG_QUERY)
+    set(christmas_day_notices ${CMAKE_BINARY_DIR}/THIRD_PARTY_NOTICES.txt)
+  else()
+    message(STATUS "No third-party notices: they are read off Debian's "
+      "package database (dpkg-query)")
+  endif()
+endif()
+
 if(christmas_day_system STREQUAL "web")
   # The web page, in a zip of its own.
   include(${CMAKE_CURRENT_LIST_DIR}/web/web.cmake)
 elseif(christmas_day_system STREQUAL "windows")
   include(${CMAKE_CURRENT_LIST_DIR}/windows/windows.cmake)
-  # What a Windows user unpacks or installs: the exe, the README and the
-  # licence.
+  # What a Windows user unpacks or installs: the exe, the README, the
+  # licence and the notices.
   install(FILES README.md LICENSE DESTINATION . COMPONENT standalone)
+  if(christmas_day_notices)
+    christmas_day_notices_file(${christmas_day_notices})
+    install(FILES ${christmas_day_notices} DESTINATION . COMPONENT standalone)
+  endif()
 else()
   # The manual pages, English and Italian, with the version filled in.
   set(christmas_day_man_pages christmas_day.1 it/christmas_day.1)
@@ -81,6 +102,11 @@ else()
     DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 COMPONENT standalone)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT standalone)
+  if(christmas_day_notices)
+    christmas_day_notices_file(${christmas_day_notices})
+    install(FILES ${christmas_day_notices} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+      COMPONENT standalone)
+  endif()
   include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 endif()
 

@@ -271,7 +271,7 @@ christmas_day_format(linux-tgz SYSTEM linux
   FILE "christmas_day-@VERSION@-linux-@PROCESSOR@.tar.gz" NORMALISE tar
   TOOLS tar=tar gzip=gzip
   SIGN none
-  CHECKS tgz)
+  CHECKS tgz notices)
 christmas_day_format(windows-installer SYSTEM windows
   GENERATOR NSIS COMPONENT standalone SETUP windows/nsis.cmake
   FILE "christmas_day-@VERSION@-win64.exe" NORMALISE none
@@ -283,13 +283,13 @@ christmas_day_format(windows-zip SYSTEM windows
   FILE "christmas_day-@VERSION@-win64.zip" NORMALISE zip
   TOOLS strip-nondeterminism=strip-nondeterminism
   SIGN authenticode-contents
-  CHECKS zip)
+  CHECKS zip notices)
 christmas_day_format(web-zip SYSTEM web
   GENERATOR ZIP COMPONENT standalone
   FILE "christmas_day-@VERSION@-web.zip" NORMALISE zip
   TOOLS strip-nondeterminism=strip-nondeterminism
   SIGN none
-  CHECKS page_zip)
+  CHECKS page_zip notices)
 christmas_day_format(source SYSTEM source
   SCRIPT release/source_archive.cmake
   FILE "christmas_day-@VERSION@.tar.gz"

@@ -121,6 +121,15 @@ add_custom_command(OUTPUT ${page_dir}/icon-192.png ${page_dir}/icon-512.png
 list(APPEND page_files ${page_dir}/icon-192.png ${page_dir}/icon-512.png
   ${page_dir}/icon-maskable-512.png ${page_dir}/apple-touch-icon.png)
 
+# The notices of what the page has built in (packaging/components.cmake),
+# which its footer links, read once the terminal's packages are installed.
+if(christmas_day_notices)
+  set(christmas_day_notices ${page_dir}/THIRD_PARTY_NOTICES.txt)
+  christmas_day_notices_file(${christmas_day_notices})
+  add_dependencies(christmas_day_notices page_npm_packages)
+  list(APPEND page_files ${christmas_day_notices})
+endif()
+
 # Last, once every other file is there: the page with the version, and the
 # service worker that keeps the whole folder as one release
 # (assemble_page.cmake).
@@ -135,6 +144,9 @@ add_custom_target(christmas_day_page_files ALL
   DEPENDS ${page_dir}/index.html ${page_dir}/service_worker.js)
 # Its files are copied from the npm packages once they are installed.
 add_dependencies(christmas_day_page_files page_npm_packages)
+if(christmas_day_notices)
+  add_dependencies(christmas_day_page_files christmas_day_notices)
+endif()
 
 # The web zip: the page's folder.
 install(DIRECTORY ${page_dir}/ DESTINATION . COMPONENT standalone)

@@ -240,8 +240,9 @@ TEST_F(Installer, IsA64BitWindowsProgram) {
 TEST_F(Installer, SilentInstallShortcutAppsEntryAndSilentUninstall) {
   ASSERT_NO_FATAL_FAILURE(install_silently());
 
-  for (const char* file : {R"(\bin\christmas_day.exe)", R"(\README.md)",
-                           R"(\LICENSE)", R"(\Uninstall.exe)"}) {
+  for (const char* file :
+       {R"(\bin\christmas_day.exe)", R"(\README.md)", R"(\LICENSE)",
+        R"(\THIRD_PARTY_NOTICES.txt)", R"(\Uninstall.exe)"}) {
     EXPECT_TRUE(fs::is_regular_file(on_disk(default_folder + file))) << file;
   }
   EXPECT_FALSE(fs::exists(on_disk(R"(C:\Program Files (x86)\christmas_day)")));

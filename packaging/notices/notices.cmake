@@ -1,0 +1,136 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes a tree's THIRD_PARTY_NOTICES.txt: for each component of
+# packaging/components.cmake that the tree's files carry, what it is, its
+# version and licence, who supplies it and where its source is, then its
+# licence texts as the build machine has them; and, for the release's bill
+# of materials, the same facts one component a line (tab-separated:
+# id, name, version, licence, supplier, source, formats, where from).
+# Read off what the build used: the Debian package that holds the library
+# the compiler links with (or the program that builds it in), and the
+# page's npm packages as npm installed them from their lock file.
+#   cmake -DSYSTEM=<linux|windows|web> -DCOMPILER=<the tree's C++ compiler>
+#     [-DLOCK=<the page's package-lock.json> -DNODE_MODULES=<where npm
+#     installed it>] -DOUT=<notices file>
+#     -DFACTS=<facts file> -P notices.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../components.cmake)
+
+christmas_day_system_components(ids ${SYSTEM})
+
+# The Debian package that holds <file>, with its facts.
+function(debian_package prefix file)
+  file(REAL_PATH "${file}" file)
+  execute_process(COMMAND dpkg-query --search "${file}"
+    OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "no Debian package holds ${file}: the notices are "
+      "read off the build machine's package database")
+  endif()
+  string(REGEX REPLACE ": /.*" "" package "${owner}")
+  string(REGEX REPLACE "[:,].*" "" name "${package}")
+  execute_process(COMMAND dpkg-query --show
+      "--showformat=\${Version}\t\${source:Package}\t\${source:Version}\t\${Maintainer}"
+      ${package}
+    OUTPUT_VARIABLE facts COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\t" ";" facts "${facts}")
+  list(GET facts 0 version)
+  list(GET facts 1 source)
+  list(GET facts 2 source_version)
+  list(GET facts 3 supplier)
+  set(${prefix}_version "${version}" PARENT_SCOPE)
+  set(${prefix}_supplier "${supplier} (Debian)" PARENT_SCOPE)
+  set(${prefix}_source
+    "Debian source package ${source} ${source_version} (apt-get source ${source}=${source_version})"
+    PARENT_SCOPE)
+  set(${prefix}_from "deb:${package}" PARENT_SCOPE)
+  set(${prefix}_texts /usr/share/doc/${name}/copyright PARENT_SCOPE)
+endfunction()
+
+set(notices "Third-party notices
+
+christmas_day is free software under the MIT licence (LICENSE), and its
+whole source is published with every release
+(christmas_day-<version>.tar.gz). The files these notices come with also
+have others' code built in, each under its own licence, which follows in
+full. For each: its version, who supplies it, where its corresponding
+source is, and which files have it. A library under the GNU LGPL linked
+into the program can be changed and the program linked again with it from
+these sources: the program's build is in its source archive.
+")
+set(facts "")
+foreach(id IN LISTS ids)
+  set(name "${christmas_day_component_${id}_NAME}")
+  set(licence "${christmas_day_component_${id}_LICENCE}")
+  set(texts "")
+  if(christmas_day_component_${id}_LINKED)
+    list(GET christmas_day_component_${id}_LINKED 0 library)
+    execute_process(COMMAND ${COMPILER} -print-file-name=${library}
+      OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT IS_ABSOLUTE "${file}")
+      message(FATAL_ERROR "${COMPILER} links no ${library}")
+    endif()
+    debian_package(c "${file}")
+  elseif(christmas_day_component_${id}_PROGRAM)
+    find_program(program ${christmas_day_component_${id}_PROGRAM}
+      NO_CACHE REQUIRED)
+    debian_package(c "${program}")
+    unset(program)
+  else()
+    set(npm ${christmas_day_component_${id}_NPM})
+    file(READ ${LOCK} lock)
+    foreach(key version integrity license)
+      string(JSON ${key} GET "${lock}" packages node_modules/${npm} ${key})
+    endforeach()
+    if(NOT license STREQUAL licence)
+      message(FATAL_ERROR "packaging/components.cmake gives ${npm} the "
+        "licence ${licence}, its package says ${license}")
+    endif()
+    set(c_version "${version}")
+    set(c_supplier "the npm registry's package ${npm}")
+    set(c_source "npm package ${npm}@${version} (its lock file's integrity ${integrity})")
+    set(c_from "npm:${npm}@${version}|${integrity}")
+    file(GLOB c_texts LIST_DIRECTORIES false ${NODE_MODULES}/${npm}/LICENSE*)
+  endif()
+  list(APPEND c_texts ${christmas_day_component_${id}_TEXTS})
+  set(files "")
+  foreach(format IN LISTS christmas_day_component_${id}_ONLY_IN)
+    string(REPLACE "@VERSION@" "<version>" file
+      "${christmas_day_format_${format}_FILE}")
+    list(APPEND files "${file}")
+  endforeach()
+  if(files)
+    list(JOIN files ", " files)
+    set(files "only ${files}")
+  else()
+    set(files "every file these notices come with")
+  endif()
+  string(APPEND notices "
+================================================================================
+${name}
+  version:  ${c_version}
+  licence:  ${licence}
+  supplier: ${c_supplier}
+  source:   ${c_source}
+  built in: ${files}
+")
+  foreach(text IN LISTS c_texts)
+    file(READ ${text} content)
+    get_filename_component(text_name ${text} NAME)
+    string(APPEND notices "
+-------------------------------- ${text_name} --------------------------------
+
+${content}")
+  endforeach()
+  list(JOIN christmas_day_component_${id}_IN "," formats)
+  string(APPEND facts
+    "${id}\t${name}\t${c_version}\t${licence}\t${c_supplier}\t${c_source}\t${formats}\t${c_from}\n")
+endforeach()
+# Rewritten only when changed: the tree's build runs this every time.
+foreach(pair "OUT;notices" "FACTS;facts")
+  list(GET pair 0 file)
+  list(GET pair 1 text)
+  file(WRITE ${${file}}.new "${${text}}")
+  file(COPY_FILE ${${file}}.new ${${file}} ONLY_IF_DIFFERENT)
+  file(REMOVE ${${file}}.new)
+endforeach()

@@ -1,0 +1,120 @@
+cmake_minimum_required(VERSION 3.25)
+# A file of the release as a distributor's review reads it: its
+# THIRD_PARTY_NOTICES.txt gives every component packaging/components.cmake
+# says the format carries, with the version the build machine has (its
+# package database, the page's lock file) and its licence texts; and what
+# can be seen built into its files (a runtime's own messages) is a component
+# the notices give.
+#   cmake -DPACKAGE=<file> -DFORMAT=<format> -DOUT=<scratch folder>
+#     -DFACTS=<the tree's third_party_components.tsv>
+#     [-DLOCK=<the page's package-lock.json>] -P check_notices.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/components.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+
+# What shows a component is built in: a file of the package (below its one
+# folder) and a text found in its bytes.
+set(seen_glibc "bin/christmas_day" "Fatal glibc error")
+set(seen_gcc-runtime "bin/christmas_day(\\.exe)?" "basic_string::append")
+set(seen_mingw-w64 "bin/christmas_day\\.exe" "Mingw-w64 runtime failure")
+set(seen_emscripten "christmas_day\\.js" "emscripten_resize_heap")
+set(seen_xterm "xterm\\.mjs" "Terminal")
+set(seen_xterm-pty "xterm-pty\\.mjs" "openpty")
+
+set(unpacked ${OUT}/notices-${FORMAT})
+file(REMOVE_RECURSE ${unpacked})
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${PACKAGE}
+  WORKING_DIRECTORY ${unpacked} COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE found RELATIVE ${unpacked} ${unpacked}/*)
+set(notices_file "")
+foreach(file IN LISTS found)
+  if(file MATCHES "/THIRD_PARTY_NOTICES\\.txt$")
+    set(notices_file ${unpacked}/${file})
+  endif()
+endforeach()
+if(NOT notices_file)
+  message(FATAL_ERROR "${PACKAGE} has no THIRD_PARTY_NOTICES.txt")
+endif()
+file(READ ${notices_file} notices)
+
+# The components the table gives the format, and the facts the tree
+# recorded of each.
+set(declared "")
+foreach(id IN LISTS christmas_day_components)
+  if(FORMAT IN_LIST christmas_day_component_${id}_IN)
+    list(APPEND declared ${id})
+  endif()
+endforeach()
+file(STRINGS ${FACTS} lines)
+foreach(line IN LISTS lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 id)
+  set(facts_${id} "${fields}")
+endforeach()
+
+foreach(id IN LISTS declared)
+  if(NOT DEFINED facts_${id})
+    message(FATAL_ERROR "the build recorded nothing of ${id}")
+  endif()
+  list(GET facts_${id} 2 version)
+  list(GET facts_${id} 7 from)
+  # The version is the build machine's.
+  if(from MATCHES "^deb:(.*)$")
+    execute_process(COMMAND dpkg-query --show --showformat=\${Version}
+        ${CMAKE_MATCH_1}
+      OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
+  elseif(from MATCHES "^npm:(.*)@[^@|]+\\|")
+    file(READ ${LOCK} lock)
+    string(JSON installed GET "${lock}" packages node_modules/${CMAKE_MATCH_1}
+      version)
+  endif()
+  if(NOT installed STREQUAL version)
+    message(FATAL_ERROR "${id}: the notices say ${version}, the build "
+      "machine has ${installed}")
+  endif()
+  # Its section: name, version and licence, then its licence texts.
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" name
+    "${christmas_day_component_${id}_NAME}")
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" version_pattern
+    "${version}")
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" licence
+    "${christmas_day_component_${id}_LICENCE}")
+  expect_in("${notices}"
+    "\n${name}\n  version:  ${version_pattern}\n  licence:  ${licence}\n")
+endforeach()
+# Each licence text the table names is there whole.
+foreach(id IN LISTS declared)
+  foreach(text IN LISTS christmas_day_component_${id}_TEXTS)
+    file(READ ${text} content)
+    string(FIND "${notices}" "${content}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the notices lack ${text}, for ${id}")
+    endif()
+  endforeach()
+endforeach()
+
+# What is seen built in is given.
+set(seen_count 0)
+foreach(id IN LISTS christmas_day_components)
+  if(NOT DEFINED seen_${id})
+    message(FATAL_ERROR "no way to see ${id} built in: add it above")
+  endif()
+  list(GET seen_${id} 0 pattern)
+  list(GET seen_${id} 1 text)
+  foreach(file IN LISTS found)
+    if(file MATCHES "^[^/]+/${pattern}$")
+      file(STRINGS ${unpacked}/${file} hits REGEX "${text}" LIMIT_COUNT 1)
+      if(hits)
+        math(EXPR seen_count "${seen_count} + 1")
+        if(NOT id IN_LIST declared)
+          message(FATAL_ERROR "${file} has ${id} built in (${text}), which "
+            "packaging/components.cmake does not give ${FORMAT}")
+        endif()
+      endif()
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH declared count)
+message(STATUS "${PACKAGE}: the notices give all ${count} components, at the "
+  "build machine's versions; ${seen_count} seen built in")
