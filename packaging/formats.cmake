@@ -514,9 +514,12 @@ endfunction()
 
 # The files and folders of the release of a version: every format's (in the
 # order declared), each name once, or the release stops here. The release
-# gathers them in one folder, beside its SHA256SUMS and SHA256SUMS.asc.
+# gathers them in one folder, beside its SHA256SUMS and SHA256SUMS.asc and
+# its bill of materials (release/bill.cmake).
 function(christmas_day_check_release_names version)
-  set(names SHA256SUMS SHA256SUMS.asc)
+  include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/release/bill.cmake)
+  christmas_day_bill_name(bill ${version})
+  set(names SHA256SUMS SHA256SUMS.asc ${bill})
   foreach(format IN LISTS christmas_day_formats)
     christmas_day_release_names(files ${format} "${version}")
     foreach(name IN LISTS files)

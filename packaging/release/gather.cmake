@@ -22,6 +22,9 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../format_scripts.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/trees.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/bill.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../names.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 christmas_day_signing_keys(openpgp authenticode)
 
 # Every file the formats declare: where it was made (<path>), its name
@@ -148,6 +151,24 @@ endforeach()
 if(signed_indexes)
   list(APPEND signed "the repositories' indexes (OpenPGP)")
 endif()
+
+# The bill of materials of the files, as signed, with what each tree
+# recorded of what its files have built in; SHA256SUMS lists it too.
+christmas_day_bill_name(bill ${VERSION})
+foreach(path IN LISTS files)
+  set(name ${name_${path}})
+  set(bill_format_${name} ${format_${path}})
+  set(bill_facts_${name} "")
+  if(tree_${path} AND EXISTS ${tree_${path}}/third_party_components.tsv)
+    set(bill_facts_${name} ${tree_${path}}/third_party_components.tsv)
+  endif()
+endforeach()
+christmas_day_release_date(release_epoch release_date)
+christmas_day_bill(OUT ${OUT}/${bill} VERSION ${VERSION} DATE ${release_epoch}
+  HOMEPAGE ${HOMEPAGE} VENDOR ${christmas_day_vendor} FOLDER ${OUT}
+  FILES ${names})
+list(APPEND names ${bill})
+list(SORT names)
 
 set(sums "")
 foreach(name IN LISTS names)

@@ -1,0 +1,125 @@
+// The release's bill of materials as a company's intake review reads it,
+// in the unsigned release and in the signed one: valid CycloneDX 1.6 (by
+// CycloneDX's own library, its schemas and its strict JSON validator); every
+// file of SHA256SUMS named with that hash, and nothing else; each file's
+// components those packaging/components.cmake gives its format; each
+// component at the build machine's version (Debian's package database, the
+// page's package-lock.json). Each way a bill can be wrong is also made once
+// and must be found.
+// Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
+// CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
+// the release, its name then the ids of its components), CHRISTMAS_DAY_LOCK
+// (the page's package-lock.json).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { Spec, Validation } from '@cyclonedx/cyclonedx-library';
+
+const releases = process.env.CHRISTMAS_DAY_RELEASES.split(':');
+const billName = `christmas_day-${process.env.CHRISTMAS_DAY_VERSION}.cdx.json`;
+const expected = new Map(readFileSync(process.env.CHRISTMAS_DAY_EXPECTED, 'utf8')
+  .trim().split('\n').map((line) => line.split(' ')).map(([name, ...ids]) => [name, ids]));
+const lock = JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_LOCK, 'utf8'));
+
+const read = (release) => ({
+  text: readFileSync(path.join(release, billName), 'utf8'),
+  sums: new Map(readFileSync(path.join(release, 'SHA256SUMS'), 'latin1').trim().split('\n')
+    .map((line) => line.split(/ +/)).map(([sum, name]) => [name, sum])),
+});
+
+const installed = new Map();
+const debianVersion = (binaryPackage) => {
+  if (!installed.has(binaryPackage)) {
+    installed.set(binaryPackage, execFileSync('dpkg-query',
+      ['--show', '--showformat=${Version}', binaryPackage], { encoding: 'utf8' }));
+  }
+  return installed.get(binaryPackage);
+};
+
+// What is wrong with a bill, one line each; none for a sound one.
+const faults = (bill, sums) => {
+  const found = [];
+  const files = new Map(bill.components.filter((c) => c.type === 'file').map((c) => [c.name, c]));
+  const libraries = new Map(bill.components.filter((c) => c.type === 'library').map((c) => [c['bom-ref'], c]));
+  for (const [name, sum] of sums) {
+    if (name === billName) continue;
+    const file = files.get(name);
+    if (!file) {
+      found.push(`${name} is not in the bill`);
+    } else if (file.hashes?.[0]?.alg !== 'SHA-256' || file.hashes[0].content !== sum) {
+      found.push(`${name}: the bill's hash is not SHA256SUMS's`);
+    }
+  }
+  for (const name of files.keys()) {
+    if (!sums.has(name)) found.push(`the bill names ${name}, which SHA256SUMS does not`);
+  }
+  const dependsOn = new Map(bill.dependencies.map((d) => [d.ref, d.dependsOn ?? []]));
+  for (const [name, ids] of expected) {
+    const refs = dependsOn.get(`file:${name}`) ?? [];
+    for (const id of ids) {
+      if (!refs.some((ref) => ref.startsWith(`${id}@`))) found.push(`${name}: ${id} is not in the bill`);
+    }
+    for (const ref of refs) {
+      if (!ids.some((id) => ref.startsWith(`${id}@`))) found.push(`${name}: ${ref} is no component of its format`);
+      if (!libraries.has(ref)) found.push(`${name}: ${ref} is named but not described`);
+    }
+  }
+  for (const library of libraries.values()) {
+    const property = Object.fromEntries((library.properties ?? []).map((p) => [p.name, p.value]));
+    if (!library.licenses?.length || !library.supplier?.name || !library.purl) {
+      found.push(`${library['bom-ref']}: no licence, supplier or package URL`);
+    }
+    if (property['debian:binary-package']) {
+      const version = debianVersion(property['debian:binary-package']);
+      if (library.version !== version) {
+        found.push(`${library['bom-ref']}: the bill says ${library.version}, the build machine has ${version}`);
+      }
+    } else {
+      const npm = library.purl.replace(/^pkg:npm\//, '').replace(/^%40/, '@').replace(/@[^@]+$/, '');
+      const pinned = lock.packages[`node_modules/${npm}`];
+      if (library.version !== pinned?.version || property['npm:integrity'] !== pinned?.integrity) {
+        found.push(`${library['bom-ref']}: not what package-lock.json pins`);
+      }
+    }
+  }
+  return found;
+};
+
+const validator = new Validation.JsonStrictValidator(Spec.Version.v1dot6);
+
+for (const release of releases) {
+  const where = path.basename(path.dirname(release));
+  const { text, sums } = read(release);
+
+  test(`${where}: the bill is valid CycloneDX 1.6, listed in SHA256SUMS`, async () => {
+    assert.equal(await validator.validate(text), null);
+    assert.ok(sums.has(billName), 'SHA256SUMS does not list the bill');
+  });
+
+  test(`${where}: every file, with its hash, and what each has built in, at the build machine's versions`, () => {
+    assert.deepEqual(faults(JSON.parse(text), sums), []);
+  });
+
+  test(`${where}: a bill that is wrong is found so`, async () => {
+    const changed = (change) => {
+      const bill = JSON.parse(text);
+      change(bill);
+      return faults(bill, sums);
+    };
+    const someFile = [...expected].find(([, ids]) => ids.length)[0];
+    assert.match(changed((bill) => {
+      bill.dependencies.find((d) => d.ref === `file:${someFile}`).dependsOn.pop();
+    }).join('\n'), /is not in the bill/, 'a component left out');
+    assert.match(changed((bill) => {
+      bill.components.find((c) => c.type === 'library').version += '.1';
+    }).join('\n'), /the build machine has|not what package-lock\.json pins/, 'a changed version');
+    assert.match(changed((bill) => {
+      bill.components.find((c) => c.type === 'file').hashes[0].content = '0'.repeat(64);
+    }).join('\n'), /hash is not SHA256SUMS's/, 'a changed hash');
+    const broken = JSON.parse(text);
+    broken.components[0].hashes[0].alg = 'SHA256';
+    assert.notEqual(await validator.validate(JSON.stringify(broken)), null, 'an invalid bill validates');
+  });
+}
