@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_source_archive.sh ARCHIVE SOURCE WORK: the release's source archive,
 # unpacked into an empty folder under WORK, holds one folder with exactly the
-# files that `git ls-files` lists in SOURCE; and there the README's quick
+# files that `git ls-files` lists in SOURCE, none of them one that
+# .gitignore says a build leaves; and there the README's quick
 # run (its command as the README gives it) builds the program, which answers
 # a year.
 set -euo pipefail
@@ -21,6 +22,11 @@ diff "$work/expected" "$work/found" >"$work/difference" ||
   fail "the archive's files are not what git tracks (< only git, > only the archive):
 $(cat "$work/difference")"
 echo "ok: $(wc -l <"$work/found") files, the ones git tracks, in $(basename "$tree")/"
+# What git tracks is source: nothing that .gitignore says a build or a test
+# run leaves (CTest's Testing/, a build/ folder) was committed by mistake.
+stray=$(git -C "$source" ls-files --cached --ignored --exclude-standard)
+[ -z "$stray" ] || fail "tracked, yet ignored as what a build leaves: $stray"
+echo "ok: nothing tracked is what a build or a test run leaves"
 
 quick_run=$(grep -m1 '^cmake --preset release ' "$tree/README.md") ||
   fail "no quick run (cmake --preset release ...) in the README"
