@@ -1,11 +1,13 @@
 # What a user installs, as each ecosystem expects it:
 #   - `cmake --install`, the .tar.gz, the Windows zip and the Windows
 #     installer: the program as built (self-contained), the README, the
-#     LICENSE and, off Windows, the manual pages and the desktop entry with
-#     its icons and metadata (packaging/desktop/desktop.cmake). This is the
-#     `standalone` install component.
-#   - the web zip: the page (packaging/web/web.cmake), a folder to publish
-#     as it is.
+#     LICENSE, the third-party notices where the program is linked in full
+#     (packaging/components.cmake) and, off Windows, the manual pages and
+#     the desktop entry with its icons and metadata
+#     (packaging/desktop/desktop.cmake). This is the `standalone` install
+#     component.
+#   - the web zip: the page (packaging/web/web.cmake), with its notices, a
+#     folder to publish as it is.
 #   - the .deb and the .rpm: a separate, dynamically linked and hardened
 #     build of the same source (packaging/distro.cmake), with the files each
 #     distribution's policy asks for. These are the `deb` and `rpm`
