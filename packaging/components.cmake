@@ -78,6 +78,17 @@ christmas_day_component(xterm-pty NAME "xterm-pty" LICENCE MIT
   NPM xterm-pty
   IN web-zip)
 
+# The components a format's files carry, in the order declared.
+function(christmas_day_format_components out format)
+  set(found "")
+  foreach(id IN LISTS christmas_day_components)
+    if(format IN_LIST christmas_day_component_${id}_IN)
+      list(APPEND found ${id})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # The components of a system's files (linux, windows, web): those IN any of
 # the formats its trees make, in the order declared.
 function(christmas_day_system_components out system)

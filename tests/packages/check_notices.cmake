@@ -42,12 +42,7 @@ file(READ ${notices_file} notices)
 
 # The components the table gives the format, and the facts the tree
 # recorded of each.
-set(declared "")
-foreach(id IN LISTS christmas_day_components)
-  if(FORMAT IN_LIST christmas_day_component_${id}_IN)
-    list(APPEND declared ${id})
-  endif()
-endforeach()
+christmas_day_format_components(declared ${FORMAT})
 file(STRINGS ${FACTS} lines)
 foreach(line IN LISTS lines)
   string(REPLACE "\t" ";" fields "${line}")
