@@ -22,4 +22,25 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${PACKAGE}
 file(GLOB_RECURSE program ${unpacked}/*/bin/christmas_day)
 expect_linking(${program} static)
 expect_answers(${program})
-message(STATUS "${PACKAGE}: contents as expected, the program answers")
+
+# Self-contained: it answers in a root that holds nothing but itself (no C
+# library, no locale or configuration files), as on a Linux whose libraries
+# are elsewhere or another C library's (NixOS, Alpine). A foreign program
+# runs under its launcher, told to find its libraries in that empty root.
+set(empty ${OUT}/empty-root)
+file(REMOVE_RECURSE ${empty})
+file(MAKE_DIRECTORY ${empty})
+file(COPY_FILE ${program} ${empty}/christmas_day)
+if(LAUNCHER)
+  set(in_empty_root ${LAUNCHER} -L ${empty} ${empty}/christmas_day)
+else()
+  set(in_empty_root unshare --map-root-user --root=${empty} /christmas_day)
+endif()
+execute_process(COMMAND ${in_empty_root} INPUT_FILE ${OUT}/year
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "in an empty root, the program failed (${rc}): ${err}")
+endif()
+expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
+message(STATUS "${PACKAGE}: contents as expected, the program answers, also "
+  "alone in an empty root")
