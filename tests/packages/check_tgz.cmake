@@ -31,14 +31,25 @@ set(empty ${OUT}/empty-root)
 file(REMOVE_RECURSE ${empty})
 file(MAKE_DIRECTORY ${empty})
 file(COPY_FILE ${program} ${empty}/christmas_day)
+# As root the root is changed with chroot, which works in a container or a
+# chroot too; as a user, in a user namespace of its own.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(LAUNCHER)
   set(in_empty_root ${LAUNCHER} -L ${empty} ${empty}/christmas_day)
+elseif(uid STREQUAL "0")
+  set(in_empty_root chroot ${empty} /christmas_day)
 else()
   set(in_empty_root unshare --map-root-user --root=${empty} /christmas_day)
 endif()
 execute_process(COMMAND ${in_empty_root} INPUT_FILE ${OUT}/year
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
+if(err MATCHES "^unshare: unshare failed")
+  message(STATUS "${PACKAGE}: contents as expected, the program answers; "
+    "not run alone in an empty root: this user may not make a namespace "
+    "(${err}), which root's chroot does not need")
+  return()
+elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "in an empty root, the program failed (${rc}): ${err}")
 endif()
 expect_in("${out}" "Il giorno di Natale dell'anno 2005 e' stato domenica\\.")
