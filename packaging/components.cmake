@@ -113,8 +113,10 @@ endfunction()
 function(christmas_day_notices_file file)
   set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/notices/notices.cmake)
   set(facts ${CMAKE_BINARY_DIR}/third_party_components.tsv)
+  list(JOIN CHRISTMAS_DAY_STATIC_LINK_OPTIONS " " link_options)
   set(arguments -DSYSTEM=${christmas_day_system}
-    -DCOMPILER=${CMAKE_CXX_COMPILER} -DOUT=${file} -DFACTS=${facts})
+    -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_OPTIONS=${link_options}"
+    -DOUT=${file} -DFACTS=${facts})
   if(christmas_day_system STREQUAL "web")
     list(APPEND arguments -DLOCK=${web_source}/package-lock.json
       -DNODE_MODULES=${christmas_day_node_modules})

@@ -239,9 +239,13 @@ christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
   # Debian's cross toolchain's C and C++ runtime, for qemu-user.
   LAUNCHER qemu-aarch64=qemu-user -L @RUNTIME@
   TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
-  # The arm64 .deb's dependencies are read from Debian's arm64 runtime.
+  # The arm64 .deb's dependencies are read from Debian's arm64 runtime; the
+  # static program links Debian's arm64 C library, the x86-64 one's version
+  # (cmake/toolchains/aarch64-linux-gnu.cmake).
   NEEDS "/usr/lib/aarch64-linux-gnu/libstdc++.so.6=dpkg --add-architecture \
-arm64 && apt-get update && apt-get install libstdc++6:arm64")
+arm64 && apt-get update && apt-get install libstdc++6:arm64"
+    "/usr/lib/aarch64-linux-gnu/libc.a=dpkg --add-architecture arm64 && \
+apt-get update && apt-get install libc6-dev:arm64")
 christmas_day_platform(windows SYSTEM windows PROCESSOR x86_64
   PROGRAM christmas_day.exe TOOLCHAIN mingw-w64-x86_64.cmake
   # Debian's Wine keeps it beside its server, outside the PATH.

@@ -5,14 +5,15 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 # The arm64 C++ runtime, from Debian's arm64 archive, gives the arm64 .deb its
-# dependencies (dpkg-shlibdeps reads them from the installed libraries).
+# dependencies (dpkg-shlibdeps reads them from the installed libraries); its
+# C library is what the static arm64 program links, the x86-64 one's version.
 dpkg --add-architecture arm64
 apt-get update -q
 apt-get install -y -q \
   ca-certificates git cmake make g++ libgtest-dev clang-format clang-tidy \
   coreutils tar gzip util-linux binutils dpkg dpkg-dev lintian mandoc \
   clang libc++-dev libc++abi-dev \
-  g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 \
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64 libstdc++6:arm64 \
   g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-riscv64-linux-gnu \
   g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
   strace pkg-config libvterm-dev \

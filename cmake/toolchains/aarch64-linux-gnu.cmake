@@ -13,3 +13,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# A program linked statically takes Debian's multiarch arm64 C library
+# (libc6-dev:arm64), where it is installed, rather than the cross
+# toolchain's own copy: multiarch makes it the same version as the x86-64
+# one, so that both processors' static programs carry one glibc, whose
+# source the release publishes once. (The top-level CMakeLists adds these
+# where it links statically.)
+if(EXISTS /usr/lib/aarch64-linux-gnu/libc.a)
+  set(CHRISTMAS_DAY_STATIC_LINK_OPTIONS -B/usr/lib/aarch64-linux-gnu/
+    -L/usr/lib/aarch64-linux-gnu)
+endif()

@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # the compiler links with (or the program that builds it in), and the
 # page's npm packages as npm installed them from their lock file.
 #   cmake -DSYSTEM=<linux|windows|web> -DCOMPILER=<the tree's C++ compiler>
+#     [-DLINK_OPTIONS=<what the toolchain adds to a static link, spaced>]
 #     [-DLOCK=<the page's package-lock.json> -DNODE_MODULES=<where npm
 #     installed it>] -DOUT=<notices file>
 #     -DFACTS=<facts file> -P notices.cmake
@@ -64,7 +65,9 @@ foreach(id IN LISTS ids)
   set(texts "")
   if(christmas_day_component_${id}_LINKED)
     list(GET christmas_day_component_${id}_LINKED 0 library)
-    execute_process(COMMAND ${COMPILER} -print-file-name=${library}
+    separate_arguments(link_options UNIX_COMMAND "${LINK_OPTIONS}")
+    execute_process(COMMAND ${COMPILER} ${link_options}
+        -print-file-name=${library}
       OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE
       COMMAND_ERROR_IS_FATAL ANY)
     if(NOT IS_ABSOLUTE "${file}")

@@ -4,8 +4,9 @@
 // file of SHA256SUMS named with that hash, and nothing else; each file's
 // components those packaging/components.cmake gives its format; each
 // component at the build machine's version (Debian's package database, the
-// page's package-lock.json). Each way a bill can be wrong is also made once
-// and must be found.
+// page's package-lock.json); one glibc in the static programs of both
+// processors. Each way a bill can be wrong is also made once and must be
+// found.
 // Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
 // CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
 // the release, its name then the ids of its components), CHRISTMAS_DAY_LOCK
@@ -100,6 +101,13 @@ for (const release of releases) {
 
   test(`${where}: every file, with its hash, and what each has built in, at the build machine's versions`, () => {
     assert.deepEqual(faults(JSON.parse(text), sums), []);
+  });
+
+  test(`${where}: the static programs of both processors carry one glibc`, () => {
+    const glibc = JSON.parse(text).components.filter((c) => c['bom-ref'].startsWith('glibc@'));
+    assert.ok(glibc.length, 'no glibc in the bill');
+    assert.equal(new Set(glibc.map((c) => c.version)).size, 1,
+      `more than one glibc: ${glibc.map((c) => c.version).join(', ')}`);
   });
 
   test(`${where}: a bill that is wrong is found so`, async () => {
