@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # version and licence, who supplies it and where its source is, then its
 # licence texts as the build machine has them; and, for the release's bill
 # of materials, the same facts one component a line (tab-separated:
-# id, name, version, licence, supplier, source, formats, where from).
+# id, name, version, licence, supplier, source, formats, where from, and
+# its package URL).
 # Read off what the build used: the Debian package that holds the library
 # the compiler links with (or the program that builds it in), and the
 # page's npm packages as npm installed them from their lock file.
@@ -44,6 +45,9 @@ function(debian_package prefix file)
     "Debian source package ${source} ${source_version} (apt-get source ${source}=${source_version})"
     PARENT_SCOPE)
   set(${prefix}_from "deb:${package}" PARENT_SCOPE)
+  string(REPLACE "+" "%2B" purl_version "${source_version}")
+  set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
+    PARENT_SCOPE)
   set(${prefix}_texts /usr/share/doc/${name}/copyright PARENT_SCOPE)
 endfunction()
 
@@ -59,13 +63,15 @@ into the program can be changed and the program linked again with it from
 these sources: the program's build is in its source archive.
 ")
 set(facts "")
+separate_arguments(link_options UNIX_COMMAND "${LINK_OPTIONS}")
+if(LOCK)
+  file(READ ${LOCK} lock)
+endif()
 foreach(id IN LISTS ids)
   set(name "${christmas_day_component_${id}_NAME}")
   set(licence "${christmas_day_component_${id}_LICENCE}")
-  set(texts "")
   if(christmas_day_component_${id}_LINKED)
     list(GET christmas_day_component_${id}_LINKED 0 library)
-    separate_arguments(link_options UNIX_COMMAND "${LINK_OPTIONS}")
     execute_process(COMMAND ${COMPILER} ${link_options}
         -print-file-name=${library}
       OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -81,7 +87,6 @@ foreach(id IN LISTS ids)
     unset(program)
   else()
     set(npm ${christmas_day_component_${id}_NPM})
-    file(READ ${LOCK} lock)
     foreach(key version integrity license)
       string(JSON ${key} GET "${lock}" packages node_modules/${npm} ${key})
     endforeach()
@@ -93,6 +98,8 @@ foreach(id IN LISTS ids)
     set(c_supplier "the npm registry's package ${npm}")
     set(c_source "npm package ${npm}@${version} (its lock file's integrity ${integrity})")
     set(c_from "npm:${npm}@${version}|${integrity}")
+    string(REGEX REPLACE "^@" "%40" purl_name "${npm}")
+    set(c_purl "pkg:npm/${purl_name}@${version}")
     file(GLOB c_texts LIST_DIRECTORIES false ${NODE_MODULES}/${npm}/LICENSE*)
   endif()
   list(APPEND c_texts ${christmas_day_component_${id}_TEXTS})
@@ -127,7 +134,7 @@ ${content}")
   endforeach()
   list(JOIN christmas_day_component_${id}_IN "," formats)
   string(APPEND facts
-    "${id}\t${name}\t${c_version}\t${licence}\t${c_supplier}\t${c_source}\t${formats}\t${c_from}\n")
+    "${id}\t${name}\t${c_version}\t${licence}\t${c_supplier}\t${c_source}\t${formats}\t${c_from}\t${c_purl}\n")
 endforeach()
 # Rewritten only when changed: the tree's build runs this every time.
 foreach(pair "OUT;notices" "FACTS;facts")

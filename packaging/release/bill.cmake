@@ -23,12 +23,12 @@ function(bill_quote out text)
 endfunction()
 
 # christmas_day_bill(OUT <file> VERSION <version> DATE <epoch seconds>
-#   HOMEPAGE <url> VENDOR <name> FOLDER <release folder>
-#   FILES <name>... ) with, for each name, bill_format_<name> (its format)
-#   and bill_facts_<name> (its tree's facts file, empty for none) set by the
-#   caller.
+#   HOMEPAGE <url> VENDOR <name>
+#   FILES <name>... ) with, for each name, bill_format_<name> (its format),
+#   bill_facts_<name> (its tree's facts file, empty for none) and
+#   sum_<name> (its SHA-256, as SHA256SUMS gives it) set by the caller.
 function(christmas_day_bill)
-  cmake_parse_arguments(B "" "OUT;VERSION;DATE;HOMEPAGE;VENDOR;FOLDER"
+  cmake_parse_arguments(B "" "OUT;VERSION;DATE;HOMEPAGE;VENDOR"
     "FILES" ${ARGN})
   set(ENV{SOURCE_DATE_EPOCH} ${B_DATE})
   string(TIMESTAMP timestamp "%Y-%m-%dT%H:%M:%SZ" UTC)
@@ -40,7 +40,7 @@ function(christmas_day_bill)
   set(libraries "")
   set(sums "")
   foreach(name IN LISTS B_FILES)
-    file(SHA256 ${B_FOLDER}/${name} sum)
+    set(sum ${sum_${name}})
     string(APPEND sums "${sum}  ${name}\n")
     bill_quote(quoted_name "${name}")
     set(ref "file:${name}")
@@ -76,25 +76,16 @@ function(christmas_day_bill)
         list(GET fields 3 licence)
         list(GET fields 4 supplier)
         list(GET fields 5 source)
-        # Its package URL: the Debian source package and its version, as
-        # the facts' source names them, or the npm package.
-        if(from MATCHES "^deb:")
-          string(REGEX MATCH "package ([^ ]+) ([^ ]+) " _ "${source}")
-          set(package "${CMAKE_MATCH_1}")
-          set(package_version "${CMAKE_MATCH_2}")
-          string(REPLACE "+" "%2B" package_version "${package_version}")
-          set(purl "pkg:deb/debian/${package}@${package_version}?arch=source")
+        list(GET fields 8 purl)
+        # What names the package it came from: Debian's binary package, or
+        # the npm package's integrity as the lock file pins it.
+        if(from MATCHES "^deb:(.*)$")
           set(property "debian:binary-package")
-          string(REGEX REPLACE "^deb:" "" property_value "${from}")
         else()
-          string(REGEX MATCH "^npm:(.+)@([^@|]+)\\|(.*)$" _ "${from}")
-          set(package "${CMAKE_MATCH_1}")
-          set(package_version "${CMAKE_MATCH_2}")
+          string(REGEX MATCH "\\|(.*)$" _ "${from}")
           set(property "npm:integrity")
-          set(property_value "${CMAKE_MATCH_3}")
-          string(REGEX REPLACE "^@" "%40" package "${package}")
-          set(purl "pkg:npm/${package}@${package_version}")
         endif()
+        set(property_value "${CMAKE_MATCH_1}")
         foreach(v component_name licence supplier source purl property_value)
           bill_quote(q_${v} "${${v}}")
         endforeach()

@@ -152,11 +152,13 @@ if(signed_indexes)
   list(APPEND signed "the repositories' indexes (OpenPGP)")
 endif()
 
-# The bill of materials of the files, as signed, with what each tree
-# recorded of what its files have built in; SHA256SUMS lists it too.
+# The bill of materials of the files, as signed, with their sums and what
+# each tree recorded of what its files have built in; SHA256SUMS lists it
+# too.
 christmas_day_bill_name(bill ${VERSION})
 foreach(path IN LISTS files)
   set(name ${name_${path}})
+  file(SHA256 ${OUT}/${name} sum_${name})
   set(bill_format_${name} ${format_${path}})
   set(bill_facts_${name} "")
   if(tree_${path} AND EXISTS ${tree_${path}}/third_party_components.tsv)
@@ -165,15 +167,14 @@ foreach(path IN LISTS files)
 endforeach()
 christmas_day_release_date(release_epoch release_date)
 christmas_day_bill(OUT ${OUT}/${bill} VERSION ${VERSION} DATE ${release_epoch}
-  HOMEPAGE ${HOMEPAGE} VENDOR ${christmas_day_vendor} FOLDER ${OUT}
-  FILES ${names})
+  HOMEPAGE ${HOMEPAGE} VENDOR ${christmas_day_vendor} FILES ${names})
+file(SHA256 ${OUT}/${bill} sum_${bill})
 list(APPEND names ${bill})
 list(SORT names)
 
 set(sums "")
 foreach(name IN LISTS names)
-  file(SHA256 ${OUT}/${name} sum)
-  string(APPEND sums "${sum}  ${name}\n")
+  string(APPEND sums "${sum_${name}}  ${name}\n")
 endforeach()
 file(WRITE ${OUT}/SHA256SUMS "${sums}")
 if(openpgp)
