@@ -10,7 +10,6 @@ cmake_minimum_required(VERSION 3.25)
 #     [-DLOCK=<the page's package-lock.json>] -P check_notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/components.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 # What shows a component is built in: a file of the package (below its one
 # folder) and a text found in its bytes.
@@ -44,6 +43,9 @@ file(READ ${notices_file} notices)
 # recorded of each.
 christmas_day_format_components(declared ${FORMAT})
 file(STRINGS ${FACTS} lines)
+if(LOCK)
+  file(READ ${LOCK} lock)
+endif()
 foreach(line IN LISTS lines)
   string(REPLACE "\t" ";" fields "${line}")
   list(GET fields 0 id)
@@ -62,7 +64,6 @@ foreach(id IN LISTS declared)
         ${CMAKE_MATCH_1}
       OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
   elseif(from MATCHES "^npm:(.*)@[^@|]+\\|")
-    file(READ ${LOCK} lock)
     string(JSON installed GET "${lock}" packages node_modules/${CMAKE_MATCH_1}
       version)
   endif()
@@ -71,14 +72,12 @@ foreach(id IN LISTS declared)
       "machine has ${installed}")
   endif()
   # Its section: name, version and licence, then its licence texts.
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" name
-    "${christmas_day_component_${id}_NAME}")
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" version_pattern
-    "${version}")
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" licence
-    "${christmas_day_component_${id}_LICENCE}")
-  expect_in("${notices}"
-    "\n${name}\n  version:  ${version_pattern}\n  licence:  ${licence}\n")
+  set(section "\n${christmas_day_component_${id}_NAME}\n  version:  ${version}
+  licence:  ${christmas_day_component_${id}_LICENCE}\n")
+  string(FIND "${notices}" "${section}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the notices have no section:${section}")
+  endif()
 endforeach()
 # Each licence text the table names is there whole.
 foreach(id IN LISTS declared)
