@@ -4,7 +4,8 @@
 // Backspace, Enter, raw mode, Ctrl-C) is the terminal's, as on a real one;
 // reading waits without blocking the page, through Asyncify. Ctrl-C at a
 // question ends the run, which the page hears of through
-// Module.onInterrupt.
+// Module.onInterrupt; what the program writes, it also hears of through
+// Module.onOutput (for a screen reader).
 
 mergeInto(LibraryManager.library, {
   // struct termios in Emscripten's libc: four 32-bit flag words, c_line, then
@@ -171,7 +172,11 @@ mergeInto(LibraryManager.library, {
       const base = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
       const length = {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
       if (length > 0) {
-        Module['pty'].write(Array.from(HEAPU8.subarray(base, base + length)));
+        const bytes = Array.from(HEAPU8.subarray(base, base + length));
+        Module['pty'].write(bytes);
+        if (Module['onOutput']) {
+          Module['onOutput'](bytes);
+        }
       }
       written += length;
     }

@@ -10,6 +10,7 @@ import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
 import avviaProgramma from './christmas_day.js';
 import { programmaCompilato, quandoCompilato } from './programma.js';
+import { collegaIngresso } from './ingresso.js';
 
 const colonne = 80;
 const righe = 25;
@@ -20,6 +21,7 @@ const caratterePredefinito = 16;
 const carattereMinimo = 12;
 
 const contenitore = document.getElementById('terminale');
+const annuncio = document.getElementById('annuncio');
 const stato = document.getElementById('stato');
 const ricomincia = document.getElementById('ricomincia');
 
@@ -29,12 +31,9 @@ const messaggi = {
   errore: 'Il programma si è interrotto per un errore. Premete un tasto o il pulsante per riprovare.',
 };
 
-// What a screen reader says of the terminal itself, in the page's language:
-// the name of the field that takes the keys, and what it says instead of
-// reading a long output aloud.
+// What a screen reader calls the field that takes the keys, in the page's
+// language.
 Terminal.strings.promptLabel = 'Input del terminale';
-Terminal.strings.tooMuchOutput =
-  'Troppo testo da leggere ad alta voce: scorrete le righe del terminale per leggerlo';
 
 const terminale = new Terminal({
   cols: colonne,
@@ -47,6 +46,44 @@ const terminale = new Terminal({
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
+const svuotaRiga = collegaIngresso(terminale, contenitore);
+
+// What a screen reader is told as the run goes: the program's own words, as
+// it writes them, each once; never the echo of what was typed, which the
+// reader has already said as it was typed. The terminal's own announcements
+// (xterm.js's live region) would repeat the echo: they are silenced. A
+// torrent of output (a long paste answered line by line) is not read line
+// by line: the reader is told where to read it instead.
+const righeDaLeggere = 20;
+const troppoTesto =
+  'Troppo testo da leggere ad alta voce: scorrete le righe del terminale per leggerlo';
+const regioneDelTerminale = contenitore.querySelector('.live-region');
+regioneDelTerminale?.removeAttribute('aria-live');
+regioneDelTerminale?.setAttribute('aria-hidden', 'true');
+const decodifica = new TextDecoder();
+let righeAnnunciate = 0;
+function annuncia(byte) {
+  if (righeAnnunciate > righeDaLeggere) {
+    return;
+  }
+  let testo = decodifica.decode(Uint8Array.from(byte), { stream: true })
+    .replace(/\t/g, ' ').replace(/[\0-\x09\x0b-\x1f\x7f]/g, '');
+  const righe = testo.split('\n');
+  if (righeAnnunciate + righe.length - 1 > righeDaLeggere) {
+    testo = `${righe.slice(0, righeDaLeggere + 1 - righeAnnunciate).join('\n')}\n${troppoTesto}`;
+    righeAnnunciate = righeDaLeggere + 1;
+  } else {
+    righeAnnunciate += righe.length - 1;
+  }
+  if (testo !== '') {
+    annuncio.append(testo);
+  }
+}
+function svuotaAnnuncio() {
+  decodifica.decode();
+  annuncio.textContent = '';
+  righeAnnunciate = 0;
+}
 
 // The bell rings before each error message: here the frame flashes.
 terminale.onBell(() => {
@@ -69,8 +106,10 @@ terminale.attachCustomKeyEventHandler((tasto) => {
 // The terminal as wide as the page leaves it, never wider: its 80 columns,
 // the characters smaller on a narrower screen, down to a size still easy to
 // read; past that, fewer columns, where the program's longer lines wrap as
-// in a console window of that width, and every line, the answer too, is
-// in view without panning.
+// in a console window of that width, and every line is in view without
+// panning. With fewer columns it has more rows, up to twice as many, to
+// hold what 80 by 25 hold: the whole answer and the banner after it are
+// on the screen at the pause, also on a phone zoomed to 200 %.
 const schermo = () => contenitore.querySelector('.xterm-screen');
 function adattaLarghezza() {
   const frame = getComputedStyle(contenitore);
@@ -89,12 +128,55 @@ function adattaLarghezza() {
   if (schermo().offsetWidth > disponibile) {
     const cella = schermo().offsetWidth / colonne;
     larghe = Math.max(1, Math.floor(disponibile / cella));
-    terminale.resize(larghe, righe);
+    terminale.resize(larghe, Math.min(2 * righe, Math.ceil((righe * colonne) / larghe)));
   }
   contenitore.dataset.colonne = String(larghe);
 }
 adattaLarghezza();
 window.addEventListener('resize', adattaLarghezza);
+
+// Once the visitor has typed, the line being written stays in view, as
+// the caret of a field does: on a small or zoomed screen the page scrolls
+// with the dialogue, down to the pause. (Before, the page stays where the
+// visitor put it: at the top, with what the page is for.)
+let seguiCursore = false;
+terminale.onWriteParsed(() => {
+  if (seguiCursore) {
+    const riga = contenitore.querySelectorAll('.xterm-rows > div')[terminale.buffer.active.cursorY];
+    riga?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  }
+});
+
+// A finger drawn over the terminal scrolls its history while there is
+// some that way, and then the page, as in a phone's own terminal.
+let dito = null;
+contenitore.addEventListener('touchstart', (tocco) => {
+  dito = tocco.touches.length === 1 ? tocco.touches[0].clientY : null;
+}, { passive: true });
+contenitore.addEventListener('touchmove', (tocco) => {
+  if (dito === null || tocco.touches.length !== 1) {
+    return;
+  }
+  const storia = terminale.buffer.active;
+  const spostamento = dito - tocco.touches[0].clientY;
+  const possibili = spostamento < 0 ? -storia.viewportY : storia.baseY - storia.viewportY;
+  if (spostamento === 0) {
+    return;
+  }
+  if (Math.sign(possibili) !== Math.sign(spostamento)) {
+    // Nothing more of the history that way: the page scrolls.
+    dito = null;
+    return;
+  }
+  tocco.preventDefault();
+  const riga = schermo().offsetHeight / terminale.rows;
+  const scorse = Math.trunc(spostamento / riga);
+  if (scorse !== 0) {
+    const date = spostamento < 0 ? Math.max(scorse, possibili) : Math.min(scorse, possibili);
+    terminale.scrollLines(date);
+    dito -= date * riga;
+  }
+}, { passive: false });
 
 let inCorso = false;
 
@@ -104,6 +186,9 @@ async function esegui() {
   ricomincia.hidden = true;
   stato.textContent = '';
   terminale.reset();
+  svuotaRiga();
+  svuotaAnnuncio();
+  seguiCursore = false;
   terminale.focus();
   const { master, slave } = openpty();
   terminale.loadAddon(master);
@@ -118,6 +203,7 @@ async function esegui() {
       onExit: () => fine('terminato'),
       onInterrupt: () => fine('interrotto'),
       onAbort: () => fine('errore'),
+      onOutput: annuncia,
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();
@@ -127,8 +213,10 @@ async function esegui() {
   ricomincia.hidden = false;
 }
 
-// Once a run is over, any key starts the next.
+// What the visitor types: once a run is over, any key starts the next.
 terminale.onData(() => {
+  svuotaAnnuncio();
+  seguiCursore = true;
   if (!inCorso) {
     esegui();
   }

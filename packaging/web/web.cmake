@@ -50,7 +50,7 @@ target_link_options(christmas_day_page PRIVATE ${christmas_day_web_optimisation}
   -sASYNCIFY "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
   "-sASYNCIFY_ONLY=['${asyncify_only}']"
   -sFILESYSTEM=0 -sMALLOC=emmalloc -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=['pty','instantiateWasm','onExit','onInterrupt','onAbort']"
+  "-sINCOMING_MODULE_JS_API=['pty','instantiateWasm','onExit','onInterrupt','onAbort','onOutput']"
   -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web -sEXIT_RUNTIME
   -sALLOW_MEMORY_GROWTH "--js-library=${web_source}/pty_glue.js")
 set_target_properties(christmas_day_page PROPERTIES
@@ -64,7 +64,8 @@ set_target_properties(christmas_day_page PROPERTIES
 configure_file(${web_source}/style.css ${page_dir}/style.css @ONLY)
 configure_file(${web_source}/manifest.webmanifest
   ${page_dir}/manifest.webmanifest @ONLY)
-set(copied_files ${page_dir}/terminal.js ${page_dir}/programma.js
+set(copied_files ${page_dir}/terminal.js ${page_dir}/ingresso.js
+  ${page_dir}/programma.js
   ${page_dir}/christmas_day.svg
   ${page_dir}/xterm.mjs ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
   ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
@@ -74,7 +75,8 @@ set(xterm ${christmas_day_node_modules}/@xterm/xterm)
 set(xterm_pty ${christmas_day_node_modules}/xterm-pty)
 add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
-    ${web_source}/programma.js ${christmas_day_icon_svg} ${page_dir}
+    ${web_source}/ingresso.js ${web_source}/programma.js
+    ${christmas_day_icon_svg} ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${xterm}/css/xterm.css
     ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
@@ -82,7 +84,8 @@ add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/LICENSE.txt
     ${page_dir}/LICENSE-xterm-pty.txt
-  DEPENDS ${web_source}/terminal.js ${web_source}/programma.js
+  DEPENDS ${web_source}/terminal.js ${web_source}/ingresso.js
+    ${web_source}/programma.js
     ${christmas_day_icon_svg}
     ${christmas_day_node_modules}/.package-lock.json
     ${PROJECT_SOURCE_DIR}/LICENSE

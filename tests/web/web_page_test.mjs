@@ -72,13 +72,13 @@ async function openPage(viewport, { origin = site.origin, context: given, gated 
     }).observe(document, {
       attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
     });
-    // What the terminal's live region announces to a screen reader, each
+    // What the page's live region announces to a screen reader, each
     // announcement as it is added to what the region holds (the region is
     // emptied when a key is typed).
     window.announced = [];
     let held = '';
     new MutationObserver(() => {
-      const region = document.querySelector('#terminale [aria-live]');
+      const region = document.getElementById('annuncio');
       const now = region?.textContent ?? '';
       if (now.startsWith(held)) {
         if (now.length > held.length) window.announced.push(now.slice(held.length));
@@ -323,56 +323,200 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   await waitForState('terminato');
 });
 
-// What a screen reader meets: Chromium's accessibility tree, and what the
-// terminal's live region announces.
-test('a screen reader: the rows, the input named in Italian, and each question, message and answer announced once, as the dialogue runs', async () => {
-  const visit = await openPage({ width: 900, height: 760 });
-  await answer(firstQuestion, 1, ['1', '0', '0'], visit);
-  await answer(firstQuestion, 2, ['2', '0'], visit);
-  await answer(lastQuestion, 1, ['2', '5'], visit);
-  await waitFor('pause', (r) => flat(r).includes(pause), visit);
-  const said = await poll('the pause announced', async () => {
-    const text = await announced(visit);
-    return text.includes('Premere un tasto') && text;
-  }, visit);
-  assert.equal(count(said, 'Questo programma vi indica'), 1, said);
-  assert.equal(count(said, firstQuestion), 2, said);
-  assert.equal(count(said, 'Massimo due cifre!'), 1, said);
-  assert.equal(count(said, lastQuestion), 1, said);
-  assert.equal(count(said, "Il giorno di Natale dell'anno 2025 sara' giovedi'."), 1, said);
+// The ways text reaches the page besides keys with their codes, as
+// Chromium's DevTools protocol delivers them: an Android keyboard's key
+// whose code is 229, its text in the same task or only after a zero-delay
+// timer has run (each message sent and awaited in turn, so the order is
+// fixed, not left to the machine's speed); text inserted with no key
+// (dictation, voice control, a phone's suggestions), a character at a time
+// or a whole number at once; an input method's composition. Enter and
+// Backspace come in the forms each way sends them.
+const phoneSize = {
+  width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3,
+};
+const androidAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 '
+  + '(KHTML, like Gecko) Chrome/126.0.0.0 Mobile Safari/537.36';
+const key229 = (type) => ({ type, windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229, key: 'Unidentified' });
+const send = (on, method, params) => on.cdp.send(method, params);
+const insert = (on, text) => send(on, 'Input.insertText', { text });
+const afterATimer = (on) => on.evaluate(() => new Promise((done) => setTimeout(done, 0)));
+const enters = {
+  key: (on) => on.keyboard.press('Enter'),
+  'line break': (on) => insert(on, '\n'),
+};
+const backspaces = {
+  key: (on) => on.keyboard.press('Backspace'),
+  '229 deleteBackward': async (on) => {
+    await send(on, 'Input.dispatchKeyEvent', { ...key229('rawKeyDown'), commands: ['deleteBackward'] });
+    await send(on, 'Input.dispatchKeyEvent', key229('keyUp'));
+  },
+  'deleteContentBackward input': (on) => on.evaluate(() => document.execCommand('delete')),
+};
+const inputPaths = [
+  { name: 'keys with their codes', enter: 'key', backspace: 'key',
+    type: async (on, text) => { for (const c of text) await on.keyboard.press(c); } },
+  { name: 'keyCode 229 with its text in one task', enter: 'key', backspace: '229 deleteBackward',
+    type: async (on, text) => {
+      for (const c of text) {
+        await send(on, 'Input.dispatchKeyEvent', { ...key229('keyDown'), text: c, unmodifiedText: c });
+        await send(on, 'Input.dispatchKeyEvent', key229('keyUp'));
+      }
+    } },
+  { name: 'keyCode 229, its text after a timer, then its keyup', enter: 'line break', backspace: '229 deleteBackward',
+    type: async (on, text) => {
+      for (const c of text) {
+        await send(on, 'Input.dispatchKeyEvent', key229('rawKeyDown'));
+        await afterATimer(on);
+        await insert(on, c);
+        await send(on, 'Input.dispatchKeyEvent', key229('keyUp'));
+      }
+    } },
+  { name: 'text with no key, a character at a time', enter: 'line break', backspace: 'deleteContentBackward input',
+    type: async (on, text) => { for (const c of text) await insert(on, c); } },
+  { name: 'text with no key, a whole number at once', enter: 'line break', backspace: 'deleteContentBackward input',
+    type: insert },
+  { name: 'a composition, committed', enter: 'key', backspace: 'key',
+    type: async (on, text) => {
+      for (let i = 1; i <= text.length; i++) {
+        await send(on, 'Input.imeSetComposition', { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+      }
+      await insert(on, text);
+    } },
+];
 
-  const cdp = await visit.createCDPSession();
-  const byId = new Map();
-  const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
-    : (n.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
-  // Chromium's tree follows the page a frame or more behind, and xterm.js
-  // fills its rows for screen readers after it has drawn them: the tree is
-  // read until what is looked for is there.
-  const treeWith = (what, seen) => poll(what, async () => {
-    const nodes = (await cdp.send('Accessibility.getFullAXTree')).nodes;
-    byId.clear();
-    for (const n of nodes) byId.set(n.nodeId, n);
-    return seen(nodes) && nodes;
-  }, visit);
-  // Each row of the terminal, a list's item, read out as the text in it.
-  const rowsOf = (nodes) => nodes.filter((n) => !n.ignored && n.role?.value === 'listitem')
-    .map(textOf);
-  const nodes = await treeWith('the answer among the rows a screen reader reads',
-    (tree) => rowsOf(tree).some((row) => row.includes("Il giorno di Natale dell'anno 2025")));
-  const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
-    .map((n) => n.name?.value ?? '');
-  assert.deepEqual(named('textbox'), ['Input del terminale']);
-  const rows = rowsOf(nodes);
-  assert.ok(rows.some((row) => row.includes('Massimo due cifre!')), rows.join('|'));
-  assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
-  await visit.keyboard.press('x');
-  await waitForState('terminato', visit);
-  const after = await treeWith('the status of a run that has ended', (tree) => tree
-    .some((n) => n.role?.value === 'status' && textOf(n).startsWith('Il programma è terminato')));
-  assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
-  const words = after.map((n) => n.name?.value ?? '').join('\n');
-  assert.doesNotMatch(words, english);
-  await visit.close();
+// A page as a phone or a computer shows it, with a DevTools session to
+// send input through.
+async function openWithInput(size) {
+  const on = await openPage(size);
+  if (size.isMobile) await on.setUserAgent(androidAgent);
+  on.cdp = await on.createCDPSession();
+  if (size.isMobile) {
+    await on.reload();
+    await on.tap('#terminale');
+  }
+  return on;
+}
+
+// Answers a question by a way of input, once it is the last thing on the
+// screen (the nth time it is asked).
+async function answerBy(path, question, times, text, on) {
+  await waitFor(`${path.name}: question "${question}" (${times})`,
+    (rows) => count(flat(rows), question) === times && endsWith(question)(rows), on);
+  await path.type(on, text);
+  await enters[path.enter](on);
+}
+
+// What a screen reader meets: Chromium's accessibility tree, and what the
+// page's live region announces, whether the digits come as keys or from a
+// phone's keyboard.
+for (const path of [inputPaths[0], inputPaths[2]]) {
+  test(`a screen reader, ${path.name}: the rows, the input named in Italian, and each question, message and answer announced once, never a typed digit`, async () => {
+    const visit = await openWithInput({ width: 900, height: 760 });
+    await answerBy(path, firstQuestion, 1, '100', visit);
+    await answerBy(path, firstQuestion, 2, '20', visit);
+    await answerBy(path, lastQuestion, 1, '25', visit);
+    await waitFor('pause', (r) => flat(r).includes(pause), visit);
+    const said = await poll('the pause announced', async () => {
+      const text = await announced(visit);
+      return text.includes('Premere un tasto') && text;
+    }, visit);
+    assert.equal(count(said, 'Questo programma vi indica'), 1, said);
+    assert.equal(count(said, firstQuestion), 2, said);
+    assert.equal(count(said, 'Massimo due cifre!'), 1, said);
+    assert.equal(count(said, lastQuestion), 1, said);
+    assert.equal(count(said, "Il giorno di Natale dell'anno 2025 sara' giovedi'."), 1, said);
+    assert.ok(!said.includes('100'), `the typed digits are announced: ${said}`);
+
+    const { cdp } = visit;
+    const byId = new Map();
+    const textOf = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+      : (n.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
+    // Chromium's tree follows the page a frame or more behind, and xterm.js
+    // fills its rows for screen readers after it has drawn them: the tree is
+    // read until what is looked for is there.
+    const treeWith = (what, seen) => poll(what, async () => {
+      const nodes = (await cdp.send('Accessibility.getFullAXTree')).nodes;
+      byId.clear();
+      for (const n of nodes) byId.set(n.nodeId, n);
+      return seen(nodes) && nodes;
+    }, visit);
+    // Each row of the terminal, a list's item, read out as the text in it.
+    const rowsOf = (nodes) => nodes.filter((n) => !n.ignored && n.role?.value === 'listitem')
+      .map(textOf);
+    const nodes = await treeWith('the answer among the rows a screen reader reads',
+      (tree) => rowsOf(tree).some((row) => row.includes("Il giorno di Natale dell'anno 2025")));
+    const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
+      .map((n) => n.name?.value ?? '');
+    assert.deepEqual(named('textbox'), ['Input del terminale']);
+    const rows = rowsOf(nodes);
+    assert.ok(rows.some((row) => row.includes('Massimo due cifre!')), rows.join('|'));
+    assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
+    await visit.keyboard.press('x');
+    await waitForState('terminato', visit);
+    const after = await treeWith('the status of a run that has ended', (tree) => tree
+      .some((n) => n.role?.value === 'status' && textOf(n).startsWith('Il programma è terminato')));
+    assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
+    const words = after.map((n) => n.name?.value ?? '').join('\n');
+    assert.doesNotMatch(words, english);
+    // The run over, the status is said, and nothing of the run again.
+    assert.equal((await announced(visit)).trimEnd(), said.trimEnd());
+    await visit.browserContext().close();
+  });
+}
+
+for (const size of [phoneSize, { width: 1280, height: 800 }]) {
+  const where = size.isMobile ? 'on a phone' : 'on a computer';
+  test(`${where}: every way text arrives gives the program what the field shows, a digit erased in each way, Enter in each, and a key at the pause`, async () => {
+    const on = await openWithInput(size);
+    for (const [n, path] of inputPaths.entries()) {
+      const rows = await waitFor(`${path.name}: first question`, endsWith(firstQuestion), on);
+      const run = count(flat(rows), 'Questo programma vi indica');
+      assert.equal(run, 1, `${path.name}: not a new run`);
+      await path.type(on, '29');
+      await backspaces[path.backspace](on);
+      await path.type(on, '0');
+      assert.equal(await on.$eval('.xterm-helper-textarea', (f) => f.value), '20', path.name);
+      await enters[path.enter](on);
+      let text = flat(await waitFor(`${path.name}: second question`, endsWith(lastQuestion), on));
+      assert.ok(text.includes(`${firstQuestion}20\n`.trimEnd()), `${path.name}: ${text}`);
+      assert.ok(!text.includes('29'), `${path.name}: the erased 9 is on the screen`);
+      await path.type(on, '25');
+      await enters[path.enter](on);
+      text = flat(await waitFor(`${path.name}: pause`, (r) => flat(r).includes(pause), on));
+      assert.ok(text.includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."), `${path.name}: ${text}`);
+      assert.equal(await on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')), true,
+        `${path.name}: the field lost the focus, and a phone its keyboard`);
+      await path.type(on, '1');
+      await waitForState('terminato', on);
+      // The next way starts the next run as it ends this one.
+      if (n + 1 < inputPaths.length) await inputPaths[n + 1].type(on, '1');
+    }
+    await on.browserContext().close();
+  });
+}
+
+test('a phone\'s keyboard: a keypad of digits with Enter to send, no zoom on focus, and autocorrect heard', async () => {
+  const on = await openWithInput(phoneSize);
+  const field = await on.$eval('.xterm-helper-textarea', (f) => ({
+    focused: document.activeElement === f,
+    size: parseFloat(getComputedStyle(f).fontSize),
+    mode: f.inputMode,
+    enter: f.enterKeyHint,
+  }));
+  assert.deepEqual(field, { focused: true, size: 16, mode: 'numeric', enter: 'send' });
+  await waitFor('first question', endsWith(firstQuestion), on);
+  // "21" typed, then the keyboard's suggestion puts "20" in its place.
+  await insert(on, '2');
+  await insert(on, '1');
+  await send(on, 'Input.imeSetComposition',
+    { text: '20', selectionStart: 2, selectionEnd: 2, replacementStart: 0, replacementEnd: 2 });
+  await insert(on, '20');
+  assert.equal(await on.$eval('.xterm-helper-textarea', (f) => f.value), '20');
+  await on.keyboard.press('Enter');
+  await answerBy(inputPaths[2], lastQuestion, 1, '25', on);
+  const text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
+  assert.ok(text.includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."), text);
+  await on.browserContext().close();
 });
 
 test('a host that sends the program as application/octet-stream: the page runs it all the same', async () => {
@@ -430,41 +574,79 @@ test('a phone, a tablet, a computer: 80 columns wherever they fit at 12 px or mo
   }
 });
 
-test('on a phone: text of 12 px, fewer columns, the answer whole in view at the pause; a tap gives the terminal the keyboard', async () => {
-  const phone = await openPage({ width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-  await waitFor('first question', endsWith(firstQuestion), phone);
-  const layout = await layoutOf(phone);
-  assert.ok(layout.size >= 12, `the terminal's text is ${layout.size} px`);
-  assert.ok(layout.columns < 80, `${layout.columns} columns do not fit`);
-  assert.ok(!layout.pans && layout.frameRight <= layout.pageWidth, `the frame pans: ${JSON.stringify(layout)}`);
-  await phone.evaluate(() => document.activeElement?.blur());
-  await phone.tap('#terminale');
-  assert.ok(await phone.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
-    'a tap does not give the terminal the keyboard');
-  await answer2025(phone);
-  // At the pause, the answer: every row of it on the terminal's screen and
-  // inside the phone's, with nothing to pan.
-  const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
-  const shown = await phone.evaluate((text) => {
-    const frame = document.getElementById('terminale');
-    const columns = Number(frame.dataset.colonne);
-    const rows = [...document.querySelectorAll('.xterm-rows > div')];
-    const flat = rows.map((row) => row.textContent.padEnd(columns)).join('');
-    const at = flat.indexOf(text);
-    if (at < 0) return null;
-    const boxes = rows.slice(Math.floor(at / columns), Math.floor((at + text.length - 1) / columns) + 1)
-      .map((row) => row.getBoundingClientRect());
-    return {
-      rows: boxes.length,
-      inView: boxes.every((box) => box.top >= 0 && box.bottom <= window.innerHeight
-        && box.left >= 0 && box.right <= window.innerWidth),
-      pans: frame.scrollWidth > frame.clientWidth || frame.scrollLeft !== 0,
-    };
-  }, sentence);
-  assert.ok(shown, 'the answer is not on the screen at the pause');
-  assert.ok(shown.inView && !shown.pans, `the answer is not whole in view: ${JSON.stringify(shown)}`);
-  await phone.browserContext().close();
-});
+// A phone as it comes, and the same phone zoomed to 200 % (390 pixels wide,
+// so 195 CSS pixels, and 20 columns).
+const phones = [
+  { name: 'a phone', width: 360, height: 740, deviceScaleFactor: 2 },
+  { name: 'a phone at 200 %', width: 195, height: 422, deviceScaleFactor: 4 },
+];
+for (const { name, ...size } of phones) {
+  test(`on ${name}: text of 12 px, fewer columns, the answer whole in view at the pause; a tap gives the terminal the keyboard; a finger scrolls the terminal's history`, async () => {
+    const phone = await openPage({ ...size, isMobile: true, hasTouch: true });
+    await waitFor('first question', endsWith(firstQuestion), phone);
+    const layout = await layoutOf(phone);
+    assert.ok(layout.size >= 12, `the terminal's text is ${layout.size} px`);
+    assert.ok(layout.columns < 80, `${layout.columns} columns do not fit`);
+    assert.ok(!layout.pans && layout.frameRight <= layout.pageWidth, `the frame pans: ${JSON.stringify(layout)}`);
+    await phone.evaluate(() => document.activeElement?.blur());
+    await phone.tap('#terminale');
+    assert.ok(await phone.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
+      'a tap does not give the terminal the keyboard');
+    // Bad answers first: more than the terminal's rows hold, so that it has
+    // a history.
+    await pasteInto(phone, 'x\n'.repeat(5));
+    await poll('the bad answers answered', async () => count(await announced(phone), 'Inserite solo cifre!') === 5
+      && endsWith(firstQuestion)(await screenOf(phone)), phone);
+    for (const key of ['2', '0', 'Enter']) await phone.keyboard.press(key);
+    await answer(lastQuestion, 1, ['2', '5'], phone);
+    await waitFor('pause', (r) => flat(r).includes(pause), phone);
+    // At the pause, the answer: every row of it on the terminal's screen and
+    // inside the phone's, with nothing to pan.
+    const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
+    const shown = await phone.evaluate((text) => {
+      const frame = document.getElementById('terminale');
+      const columns = Number(frame.dataset.colonne);
+      const rows = [...document.querySelectorAll('.xterm-rows > div')];
+      const flat = rows.map((row) => row.textContent.padEnd(columns)).join('');
+      const at = flat.indexOf(text);
+      if (at < 0) return null;
+      const boxes = rows.slice(Math.floor(at / columns), Math.floor((at + text.length - 1) / columns) + 1)
+        .map((row) => row.getBoundingClientRect());
+      return {
+        rows: boxes.length,
+        inView: boxes.every((box) => box.top >= 0 && box.bottom <= window.innerHeight
+          && box.left >= 0 && box.right <= window.innerWidth),
+        pans: frame.scrollWidth > frame.clientWidth || frame.scrollLeft !== 0,
+      };
+    }, sentence);
+    assert.ok(shown, `the answer is not on the screen at the pause:\n${(await screenOf(phone)).join('\n')}`);
+    assert.ok(shown.inView && !shown.pans, `the answer is not whole in view: ${JSON.stringify(shown)}`);
+    // A finger drawn down over the terminal brings back the rows above, and
+    // the page stays where it is.
+    const where = await phone.evaluate(() => {
+      const box = document.getElementById('terminale').getBoundingClientRect();
+      const rows = document.querySelectorAll('.xterm-rows > div');
+      return {
+        x: box.left + box.width / 2,
+        y: Math.max(box.top, 0) + 10,
+        row: rows[1].getBoundingClientRect().top - rows[0].getBoundingClientRect().top,
+        scrolled: window.scrollY,
+      };
+    });
+    const before = await screenOf(phone);
+    const cdp = await phone.createCDPSession();
+    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x: where.x, y }] });
+    await touch('touchStart', where.y);
+    for (let step = 1; step <= 5; step++) await touch('touchMove', where.y + step * where.row + 2);
+    await touch('touchEnd');
+    await drawn(phone);
+    const after = await screenOf(phone);
+    assert.deepEqual(after.slice(5), before.slice(0, -5), 'the terminal did not scroll back five rows');
+    assert.equal(await phone.evaluate(() => window.scrollY), where.scrolled, 'the page scrolled');
+    await phone.browserContext().close();
+  });
+}
 
 test('an app: Chromium finds nothing against installing it; the manifest, its icons and Safari\'s', async () => {
   // In the browser's own context: Chromium installs no app from a private
