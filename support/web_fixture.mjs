@@ -107,13 +107,13 @@ export const chromiumArguments = ['--no-sandbox', '--disable-gpu',
   '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-// Text pasted into a page's terminal, as the browser hands a paste to it.
-export function pasteInto(page, text) {
-  return page.$eval('.xterm-helper-textarea', (area, pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    area.dispatchEvent(new ClipboardEvent('paste', {
-      clipboardData: data, bubbles: true, cancelable: true,
-    }));
-  }, text);
-}
+// Text pasted into a page's terminal, as the browser hands a paste to it:
+// run in the page, by any browser's driver.
+export const pasteScript = (pasted) => {
+  const data = new DataTransfer();
+  data.setData('text/plain', pasted);
+  document.querySelector('.xterm-helper-textarea').dispatchEvent(new ClipboardEvent('paste', {
+    clipboardData: data, bubbles: true, cancelable: true,
+  }));
+};
+export const pasteInto = (page, text) => page.evaluate(pasteScript, text);

@@ -19,7 +19,8 @@ apt-get install -y -q \
   strace pkg-config libvterm-dev \
   nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
   desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick \
-  emscripten chromium gnupg gpgv sqv openssl osslsigncode \
+  emscripten chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 \
+  gnupg gpgv sqv openssl osslsigncode \
   apt-utils createrepo-c dnf dnf-plugins-core mmdebstrap python3 curl xz-utils
 # The page's build and tests install their npm packages with npm, which
 # comes with a Node.js of one's own (NodeSource's, say); Debian's Node.js

@@ -15,6 +15,9 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
+import {
+  count, endsWith, firstQuestion, flat, lastQuestion, pause, readScreen, rowsOf,
+} from './screen.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
 const nextPageDir = path.resolve(process.env.CHRISTMAS_DAY_NEXT_PAGE);
@@ -124,16 +127,8 @@ after(async () => {
   await site?.stop();
 });
 
-// The terminal's rows as drawn, each padded to the terminal's width (as the
-// page declares it), so that a line the terminal wrapped reads on as one.
-async function screenOf(on) {
-  const { rows, columns } = await on.evaluate(() => ({
-    rows: [...document.querySelectorAll('.xterm-rows > div')].map((row) => row.textContent),
-    columns: Number(document.getElementById('terminale').dataset.colonne),
-  }));
-  return Object.assign(rows, { columns });
-}
-const flat = (rows) => rows.map((row) => row.padEnd(rows.columns ?? 80)).join('');
+// The terminal's rows as drawn.
+const screenOf = async (on) => rowsOf(await on.evaluate(readScreen));
 
 // Before checking that something is not on the screen: a frame asked for
 // now comes after the ones the terminal has asked for to draw what it was
@@ -157,11 +152,6 @@ const waitFor = (what, seen, on = page) => poll(what, async () => {
   return seen(rows) && rows;
 }, on);
 
-const count = (text, part) => text.split(part).length - 1;
-const firstQuestion = "le prime due cifre dell'anno da voi considerato: ";
-const lastQuestion = "Inserite le ultime due cifre dell'anno da voi considerato: ";
-const pause = "Il programma e' terminato. Premere un tasto per continuare . . . ";
-const endsWith = (question) => (rows) => flat(rows).trimEnd().endsWith(question.trimEnd());
 
 // Where the run is, as the page declares it on the terminal's frame.
 const stateOf = (on = page) => on.$eval('#terminale', (t) => t.dataset.stato);

@@ -1,0 +1,202 @@
+// The page in each browser engine its visitors use, as a visitor meets it:
+// the same test for Chromium, Firefox and WebKit (Safari's engine, and every
+// browser's on an iPhone), the engine a parameter. Its folder served by a
+// plain static server; keys typed, text inserted, pasted; the terminal's
+// screen read; offline. What only Chromium's DevTools protocol can do (a
+// phone's emulation, its keyboards' input methods, the accessibility tree)
+// is web.page's, in Chromium.
+//   CHRISTMAS_DAY_ENGINE: chromium, firefox or webkit; CHRISTMAS_DAY_PAGE:
+//   the page's folder; CHRISTMAS_DAY_BROWSER: the browser (Chromium's,
+//   Firefox's) or WebKitGTK's MiniBrowser, with CHRISTMAS_DAY_WEBDRIVER, its
+//   WebKitWebDriver.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { launch } from './engines.mjs';
+import { serveFolder } from './web_fixture.mjs';
+import {
+  count, endsWith, firstQuestion, flat, lastQuestion, pause, readScreen, rowsOf,
+} from './screen.mjs';
+
+const engine = process.env.CHRISTMAS_DAY_ENGINE;
+const limitMs = 60_000;
+
+let site;
+let browser;
+let page;
+
+// Run in the page once it has loaded: counts each time the bell is seen
+// (the terminal's frame flashes).
+const watch = () => {
+  window.bells = 0;
+  new MutationObserver(() => {
+    const ringing = document.getElementById('terminale').classList.contains('campanello');
+    if (ringing && !window.ringing) window.bells += 1;
+    window.ringing = ringing;
+  }).observe(document.getElementById('terminale'), { attributes: true, attributeFilter: ['class'] });
+};
+
+async function open() {
+  const opened = await browser.open(`${site.origin}/`);
+  await opened.run(watch);
+  return opened;
+}
+
+before(async () => {
+  site = await serveFolder(path.resolve(process.env.CHRISTMAS_DAY_PAGE));
+  browser = await launch(engine, {
+    executable: process.env.CHRISTMAS_DAY_BROWSER,
+    browser: process.env.CHRISTMAS_DAY_BROWSER,
+    driver: process.env.CHRISTMAS_DAY_WEBDRIVER,
+  });
+  page = await open();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+const screenOf = async () => rowsOf(await page.run(readScreen));
+
+async function poll(what, ready) {
+  const until = Date.now() + limitMs;
+  for (;;) {
+    const result = await ready();
+    if (result) return result;
+    if (Date.now() > until) {
+      assert.fail(`${engine}: no ${what} within ${limitMs} ms; the screen:\n${(await screenOf()).join('\n')}`);
+    }
+    await new Promise((wait) => setTimeout(wait, 50));
+  }
+}
+const waitFor = (what, seen) => poll(what, async () => {
+  const rows = await screenOf();
+  return seen(rows) && rows;
+});
+const stateOf = () => page.run(() => document.getElementById('terminale').dataset.stato);
+const waitForState = (state) => poll(`run ${state}`, async () => (await stateOf()) === state);
+const statusLine = () => page.run(() => document.getElementById('stato').textContent);
+// A question, the nth time it is asked, the last thing on the screen.
+const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
+  (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
+const answerLine = (year, verb) => `Il giorno di Natale dell'anno ${year} ${verb}`;
+
+// Text with no key, as dictation or voice control inserts it: the page's own
+// editing command, which every engine has and fires as such an input.
+const insert = (text) => page.run((inserted) => document.execCommand('insertText', false, inserted), text);
+const eraseWithNoKey = () => page.run(() => document.execCommand('delete'));
+
+test(`${engine}: the dialogue as a visitor reads it, character for character: a bad answer with its bell, a year, the banner, the pause; a key ends it`, async () => {
+  await asked(firstQuestion);
+  await page.press('a', 'b', 'Enter');
+  await asked(firstQuestion, 2);
+  await page.press('2', '0', 'Enter');
+  await asked(lastQuestion);
+  await page.press('2', '5', 'Enter');
+  const rows = await waitFor('pause', (r) => flat(r).includes(pause));
+  const both = `Per uscire senza eseguire il programma inserite 0. Altrimenti inserite ${firstQuestion}`;
+  const box = `${' '.repeat(8)}${'*'.repeat(68)}`;
+  const lines = [
+    "Questo programma vi indica il giorno in cui cadra' o e' caduto il Natale",
+    "nell'anno da voi considerato. Dopo ogni inserimento di dati premete Invio.",
+    '',
+    `${both}ab`,
+    'Inserite solo cifre!',
+    `${both}20`,
+    `${lastQuestion}25`,
+    '',
+    `${answerLine(2025, "sara' giovedi'.")}`,
+    '', '', '', '',
+    box,
+    `${' '.repeat(8)}*${' '.repeat(10)}www.giornodelnatale.example${' '.repeat(29)}*`,
+    box,
+    '', '', '',
+    `${' '.repeat(8)}${pause}`,
+  ];
+  const expected = lines.flatMap((line) => (line.length > 80 ? [line.slice(0, 80), line.slice(80)] : [line]))
+    .map((row) => row.trimEnd());
+  assert.deepEqual(rows.slice(0, expected.length).map((row) => row.trimEnd()), expected);
+  assert.ok(rows.slice(expected.length).every((row) => row.trim() === ''), rows.join('\n'));
+  assert.equal(await page.run(() => window.bells), 1);
+  assert.equal(await stateOf(), 'in-corso', 'the run ended before a key was pressed');
+  await page.press('x');
+  await waitForState('terminato');
+  assert.match(await statusLine(), /terminato/);
+  assert.deepEqual((await screenOf()).map((row) => row.trimEnd()), rows.map((row) => row.trimEnd()),
+    'the key was echoed');
+});
+
+test(`${engine}: Ricomincia, then text with no key (a digit erased with no key, Enter as a line break), and such text as the key at the pause`, async () => {
+  await page.click('#ricomincia');
+  await asked(firstQuestion);
+  await insert('2');
+  await insert('9');
+  await eraseWithNoKey();
+  await insert('0');
+  await insert('\n');
+  const rows = await asked(lastQuestion);
+  assert.ok(flat(rows).includes(`${firstQuestion}20`), flat(rows));
+  assert.ok(!flat(rows).includes('29'), 'the erased 9 is on the screen');
+  await insert('25\n');
+  const end = await waitFor('pause', (r) => flat(r).includes(pause));
+  assert.ok(flat(end).includes(answerLine(2025, "sara' giovedi'.")), flat(end));
+  await insert('x');
+  await waitForState('terminato');
+});
+
+test(`${engine}: Ctrl+C at a question ends the run, and the page says so; at the pause it is the key`, async () => {
+  await page.press('n');
+  await asked(firstQuestion);
+  await page.press('2');
+  await page.ctrl('c');
+  await waitForState('interrotto');
+  assert.match(await statusLine(), /interrotto/);
+  await page.press('n');
+  await asked(firstQuestion);
+  await page.press('2', '1', 'Enter');
+  await asked(lastQuestion);
+  await page.press('0', '0', 'Enter');
+  const end = await waitFor('pause', (r) => flat(r).includes(pause));
+  assert.ok(flat(end).includes(answerLine(2100, "sara' sabato.")), flat(end));
+  await page.ctrl('c');
+  await waitForState('terminato');
+});
+
+test(`${engine}: a paste is typed as keys are: both halves of the year in one paste`, async () => {
+  await page.press('n');
+  await asked(firstQuestion);
+  await page.paste('19\n99\n');
+  const end = await waitFor('pause', (r) => flat(r).includes(pause));
+  assert.ok(flat(end).includes(answerLine(1999, "e' stato sabato.")), flat(end));
+  await page.press('x');
+  await waitForState('terminato');
+});
+
+test(`${engine}: offline, once its worker has the page: a reload with the host gone, and a run`, async () => {
+  await page.run(() => navigator.serviceWorker.ready.then(() => true));
+  await page.reload();
+  await poll('the service worker', () => page.run(() => navigator.serviceWorker.controller !== null));
+  await site.stop();
+  try {
+    await page.reload();
+    await page.run(watch);
+    await asked(firstQuestion);
+    await page.press('2', '0', 'Enter');
+    await asked(lastQuestion);
+    await page.press('2', '5', 'Enter');
+    const end = await waitFor('pause', (r) => flat(r).includes(pause));
+    assert.ok(flat(end).includes(answerLine(2025, "sara' giovedi'.")), flat(end));
+  } finally {
+    await site.start();
+  }
+});
+
+test(`${engine}: the browser reports no error nor warning in its console`, (t) => {
+  if (!browser.hearsConsole) {
+    t.skip('WebKitWebDriver reports nothing of the console');
+    return;
+  }
+  assert.deepEqual(browser.problems, []);
+});
