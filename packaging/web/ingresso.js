@@ -10,146 +10,151 @@
 // program reads at Enter is what the field shows. The keys that are not
 // text (Ctrl-C, Tab, Escape, Page Up...) stay xterm.js's.
 
-const erase = '\x7f';
-const enter = '\r';
+const cancella = '\x7f';
+const invio = '\r';
 // Keys that would move the field's caret: a line being typed is edited at
 // its end, as a terminal's is.
-const movements = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+const spostamenti = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   'Home', 'End', 'Delete']);
 
-// What turns `from` into `to` on a line: erases, then characters.
-function edit(from, to) {
-  const before = Array.from(from);
-  const after = Array.from(to);
-  let same = 0;
-  while (same < before.length && same < after.length && before[same] === after[same]) {
-    same += 1;
+// What turns the line `da` into `a`: erases, then characters.
+function modifica(da, a) {
+  const prima = Array.from(da);
+  const dopo = Array.from(a);
+  let uguali = 0;
+  while (uguali < prima.length && uguali < dopo.length && prima[uguali] === dopo[uguali]) {
+    uguali += 1;
   }
-  return erase.repeat(before.length - same) + after.slice(same).join('');
+  return cancella.repeat(prima.length - uguali) + dopo.slice(uguali).join('');
 }
 
-// Takes over the input of `terminale` (opened in `frame`); gives the
+// Takes over the input of `terminale` (opened in `cornice`); gives the
 // function that empties the line, for a new run.
-export function collegaIngresso(terminale, frame) {
-  const field = terminale.textarea;
+export function collegaIngresso(terminale, cornice) {
+  const campo = terminale.textarea;
   // A phone shows its keypad of digits, with Enter as the key that sends.
-  field.setAttribute('inputmode', 'numeric');
-  field.setAttribute('enterkeyhint', 'send');
+  campo.setAttribute('inputmode', 'numeric');
+  campo.setAttribute('enterkeyhint', 'send');
 
-  let handed = '';
-  let ours = false;
-  const hand = (data) => {
-    if (data === '') return;
-    ours = true;
+  let consegnato = '';
+  // While the page hands the terminal what the field holds.
+  let nostri = false;
+  const consegna = (dati) => {
+    if (dati === '') return;
+    nostri = true;
     try {
-      terminale.input(data, true);
+      terminale.input(dati, true);
     } finally {
-      ours = false;
+      nostri = false;
     }
   };
 
-  // Hands the terminal the field's lines: each whole line with its Enter,
-  // then what is being typed of the next, which the field keeps.
-  function follow() {
-    const lines = field.value.split(/\r\n|\r|\n/);
-    const typing = lines.pop();
-    let data = '';
-    for (const line of lines) {
-      data += edit(handed, line) + enter;
-      handed = '';
+  // Hands the terminal the field's lines (or what it would hold): each
+  // whole line with its Enter, then what is being typed of the next, which
+  // the field keeps.
+  function allinea(valore = campo.value) {
+    const righe = valore.split(/\r\n|\r|\n/);
+    const scrivendo = righe.pop();
+    let dati = '';
+    for (const riga of righe) {
+      dati += modifica(consegnato, riga) + invio;
+      consegnato = '';
     }
-    data += edit(handed, typing);
-    handed = typing;
-    if (lines.length > 0) field.value = typing;
-    hand(data);
+    dati += modifica(consegnato, scrivendo);
+    consegnato = scrivendo;
+    if (campo.value !== scrivendo) campo.value = scrivendo;
+    consegna(dati);
   }
 
   // A composition under way (an input method's word, a phone's keyboard's)
   // is the keyboard's until it ends: the field is emptied then, and what
   // the composition still changes is not handed on.
-  let composing = false;
-  let emptyWhenComposed = false;
-  const empty = () => {
-    if (composing) {
-      emptyWhenComposed = true;
-      handed = field.value;
+  let componendo = false;
+  let svuotaDopo = false;
+  const svuota = () => {
+    if (componendo) {
+      svuotaDopo = true;
+      consegnato = campo.value;
       return;
     }
-    handed = '';
-    field.value = '';
+    consegnato = '';
+    campo.value = '';
   };
   // What xterm.js sends of its own (Ctrl-C, Tab...) is not in the field,
   // and the line it leaves is not the field's: the field starts afresh.
   terminale.onData(() => {
-    if (!ours) empty();
+    if (!nostri) svuota();
   });
 
-  const mine = (event) => event.target === field;
-  const on = (type, handle) => frame.addEventListener(type, (event) => {
-    if (mine(event)) handle(event);
+  const delCampo = (evento) => evento.target === campo;
+  const ascolta = (tipo, gestisci) => cornice.addEventListener(tipo, (evento) => {
+    if (delCampo(evento)) gestisci(evento);
   }, true);
-  const plain = (event) => !event.ctrlKey && !event.altKey && !event.metaKey;
+  const semplice = (evento) => !evento.ctrlKey && !evento.altKey && !evento.metaKey;
 
-  on('keydown', (event) => {
-    if (event.isComposing || event.keyCode === 229) {
+  ascolta('keydown', (evento) => {
+    if (evento.isComposing || evento.keyCode === 229) {
       // The text follows, as input, whenever it comes.
-      event.stopPropagation();
-    } else if (event.key === 'Enter' && plain(event)) {
-      event.preventDefault();
-      event.stopPropagation();
-      follow();
-      hand(enter);
-      empty();
-    } else if (event.key === 'Backspace' && plain(event)) {
-      event.stopPropagation();
-      // With nothing in the field to erase (the line was pasted, say), the
-      // erase goes to the terminal itself.
-      if (field.selectionEnd === 0) {
-        event.preventDefault();
-        hand(erase);
+      evento.stopPropagation();
+    } else if (evento.key === 'Enter' && semplice(evento)) {
+      evento.preventDefault();
+      evento.stopPropagation();
+      allinea();
+      consegna(invio);
+      svuota();
+    } else if (evento.key === 'Backspace' && semplice(evento)) {
+      evento.stopPropagation();
+      // With nothing in the field to erase (a key of xterm.js's own emptied
+      // it, say), the erase goes to the terminal itself.
+      if (campo.selectionEnd === 0) {
+        evento.preventDefault();
+        consegna(cancella);
       }
-    } else if (movements.has(event.key) && plain(event)) {
-      event.preventDefault();
-      event.stopPropagation();
-    } else if (event.key.length === 1 && (plain(event) || event.getModifierState('AltGraph'))) {
-      event.stopPropagation();
+    } else if (spostamenti.has(evento.key) && semplice(evento)) {
+      evento.preventDefault();
+      evento.stopPropagation();
+    } else if (evento.key.length === 1 && (semplice(evento) || evento.getModifierState('AltGraph'))) {
+      evento.stopPropagation();
     }
   });
   // Text comes as input, never through these.
-  on('keypress', (event) => event.stopPropagation());
-  on('compositionstart', (event) => {
-    event.stopPropagation();
-    composing = true;
+  ascolta('keypress', (evento) => evento.stopPropagation());
+  ascolta('compositionstart', (evento) => {
+    evento.stopPropagation();
+    componendo = true;
   });
-  on('compositionupdate', (event) => event.stopPropagation());
-  on('compositionend', (event) => {
-    event.stopPropagation();
-    composing = false;
-    if (emptyWhenComposed) {
-      emptyWhenComposed = false;
-      empty();
+  ascolta('compositionupdate', (evento) => evento.stopPropagation());
+  ascolta('compositionend', (evento) => {
+    evento.stopPropagation();
+    componendo = false;
+    if (svuotaDopo) {
+      svuotaDopo = false;
+      svuota();
     }
   });
-  on('beforeinput', (event) => {
+  ascolta('beforeinput', (evento) => {
     // An erase asked of an empty field: the terminal's line may still have
     // something to erase.
-    if (event.inputType === 'deleteContentBackward' && field.selectionEnd === 0) {
-      event.preventDefault();
-      hand(erase);
+    if (evento.inputType === 'deleteContentBackward' && campo.selectionEnd === 0) {
+      evento.preventDefault();
+      consegna(cancella);
     }
   });
-  on('input', (event) => {
-    event.stopPropagation();
-    follow();
+  ascolta('input', (evento) => {
+    evento.stopPropagation();
+    allinea();
   });
-  // A paste is typing too: at the end of the line.
-  on('paste', (event) => {
-    event.preventDefault();
-    event.stopPropagation();
-    const text = event.clipboardData?.getData('text/plain') ?? '';
-    field.setRangeText(text, field.value.length, field.value.length, 'end');
-    follow();
+  // A paste is typing too, at the end of the line: the browser puts it in
+  // the field, and the field's input follows. A paste that a script makes
+  // has no such effect of its own: the page hands it on as if it were in
+  // the field (which keeps only its last line, not the whole paste to lay
+  // out).
+  ascolta('paste', (evento) => {
+    evento.stopPropagation();
+    if (!evento.isTrusted) {
+      allinea(campo.value + (evento.clipboardData?.getData('text/plain') ?? ''));
+    }
   });
 
-  return empty;
+  return svuota;
 }

@@ -62,11 +62,11 @@ regioneDelTerminale?.removeAttribute('aria-live');
 regioneDelTerminale?.setAttribute('aria-hidden', 'true');
 const decodifica = new TextDecoder();
 let righeAnnunciate = 0;
-function annuncia(byte) {
+function annuncia(scritti) {
   if (righeAnnunciate > righeDaLeggere) {
     return;
   }
-  let testo = decodifica.decode(Uint8Array.from(byte), { stream: true })
+  let testo = decodifica.decode(Uint8Array.from(scritti), { stream: true })
     .replace(/\t/g, ' ').replace(/[\0-\x09\x0b-\x1f\x7f]/g, '');
   const righe = testo.split('\n');
   if (righeAnnunciate + righe.length - 1 > righeDaLeggere) {
@@ -137,13 +137,19 @@ window.addEventListener('resize', adattaLarghezza);
 
 // Once the visitor has typed, the line being written stays in view, as
 // the caret of a field does: on a small or zoomed screen the page scrolls
-// with the dialogue, down to the pause. (Before, the page stays where the
-// visitor put it: at the top, with what the page is for.)
+// with the dialogue, down to the pause, once a frame at most however much
+// the program writes. (Before, the page stays where the visitor put it: at
+// the top, with what the page is for.)
 let seguiCursore = false;
+let inVista = false;
 terminale.onWriteParsed(() => {
-  if (seguiCursore) {
-    const riga = contenitore.querySelectorAll('.xterm-rows > div')[terminale.buffer.active.cursorY];
-    riga?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  if (seguiCursore && !inVista) {
+    inVista = true;
+    requestAnimationFrame(() => {
+      inVista = false;
+      const riga = contenitore.querySelectorAll('.xterm-rows > div')[terminale.buffer.active.cursorY];
+      riga?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    });
   }
 });
 
