@@ -83,6 +83,17 @@ const asked = (question, times = 1) => waitFor(`question "${question}" (${times}
   (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
 const answerLine = (year, verb) => `Il giorno di Natale dell'anno ${year} ${verb}`;
 
+// A year typed as keys, each half once its question is the last thing on
+// the screen, up to the pause, whose screen holds `answer`.
+async function typeYear(first, last, answer) {
+  await asked(firstQuestion);
+  await page.press(...first, 'Enter');
+  await asked(lastQuestion);
+  await page.press(...last, 'Enter');
+  const end = await waitFor('pause', (r) => flat(r).includes(pause));
+  assert.ok(flat(end).includes(answer), flat(end));
+}
+
 // Text with no key, as dictation or voice control inserts it: the page's own
 // editing command, which every engine has and fires as such an input.
 const insert = (text) => page.run((inserted) => document.execCommand('insertText', false, inserted), text);
@@ -154,12 +165,7 @@ test(`${engine}: Ctrl+C at a question ends the run, and the page says so; at the
   await waitForState('interrotto');
   assert.match(await statusLine(), /interrotto/);
   await page.press('n');
-  await asked(firstQuestion);
-  await page.press('2', '1', 'Enter');
-  await asked(lastQuestion);
-  await page.press('0', '0', 'Enter');
-  const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerLine(2100, "sara' sabato.")), flat(end));
+  await typeYear('21', '00', answerLine(2100, "sara' sabato."));
   await page.ctrl('c');
   await waitForState('terminato');
 });
@@ -182,12 +188,7 @@ test(`${engine}: offline, once its worker has the page: a reload with the host g
   try {
     await page.reload();
     await page.run(watch);
-    await asked(firstQuestion);
-    await page.press('2', '0', 'Enter');
-    await asked(lastQuestion);
-    await page.press('2', '5', 'Enter');
-    const end = await waitFor('pause', (r) => flat(r).includes(pause));
-    assert.ok(flat(end).includes(answerLine(2025, "sara' giovedi'.")), flat(end));
+    await typeYear('20', '25', answerLine(2025, "sara' giovedi'."));
   } finally {
     await site.start();
   }
