@@ -113,7 +113,7 @@ export function collegaIngresso(terminale, cornice) {
     } else if (spostamenti.has(evento.key) && semplice(evento)) {
       evento.preventDefault();
       evento.stopPropagation();
-    } else if (evento.key.length === 1 && (semplice(evento) || evento.getModifierState('AltGraph'))) {
+    } else if (evento.key?.length === 1 && (semplice(evento) || evento.getModifierState('AltGraph'))) {
       evento.stopPropagation();
     }
   });
