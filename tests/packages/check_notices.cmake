@@ -78,9 +78,7 @@ foreach(id IN LISTS declared)
   if(at EQUAL -1)
     message(FATAL_ERROR "the notices have no section:${section}")
   endif()
-endforeach()
-# Each licence text the table names is there whole.
-foreach(id IN LISTS declared)
+  # Each licence text the table names is there whole.
   foreach(text IN LISTS christmas_day_component_${id}_TEXTS)
     file(READ ${text} content)
     string(FIND "${notices}" "${content}" at)
