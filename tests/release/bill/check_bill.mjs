@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { Spec as CycloneDx, Validation } from '@cyclonedx/cyclonedx-library';
+import { Validation } from '@cyclonedx/cyclonedx-library';
 
 const releases = process.env.CHRISTMAS_DAY_RELEASES.split(':');
 const billName = `christmas_day-${process.env.CHRISTMAS_DAY_VERSION}.cdx.json`;
@@ -88,7 +88,8 @@ const faults = (bill, sums) => {
   return found;
 };
 
-const validator = new Validation.JsonStrictValidator(CycloneDx.Version.v1dot6);
+// CycloneDX 1.6, the version the bill declares it is written in.
+const validator = new Validation.JsonStrictValidator('1.6');
 
 for (const release of releases) {
   const where = path.basename(path.dirname(release));
