@@ -180,13 +180,17 @@ test(`${engine}: a paste is typed as keys are: both halves of the year in one pa
   await waitForState('terminato');
 });
 
+// The page reloaded is the one opened first, long since loaded: a page
+// reloaded just after it loaded had Firefox report, now and then, an error
+// on an icon its worker was serving, most likely a fetch the reload cut
+// short.
 test(`${engine}: offline, once its worker has the page: a reload with the host gone, and a run`, async () => {
   await page.run(() => navigator.serviceWorker.ready.then(() => true));
-  await page.reload();
-  await poll('the service worker', () => page.run(() => navigator.serviceWorker.controller !== null));
   await site.stop();
   try {
     await page.reload();
+    assert.ok(await page.run(() => navigator.serviceWorker.controller !== null),
+      'the page was not served by its worker');
     await page.run(watch);
     await typeYear('20', '25', answerLine(2025, "sara' giovedi'."));
   } finally {
