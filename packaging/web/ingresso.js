@@ -8,7 +8,8 @@
 // the field's: an erase for each character that differs at the end, then
 // the new ones, as a terminal's line discipline takes them. So what the
 // program reads at Enter is what the field shows. The keys that are not
-// text (Ctrl-C, Tab, Escape, Page Up...) stay xterm.js's.
+// text (Ctrl-C, Tab, Escape, Page Up...) stay xterm.js's. On a touch
+// screen the page adds the keys a phone's keypad may lack.
 
 const cancella = '\x7f';
 const invio = '\r';
@@ -16,6 +17,17 @@ const invio = '\r';
 // its end, as a terminal's is.
 const spostamenti = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   'Home', 'End', 'Delete']);
+
+// A digit of any script (full-width, Arabic-Indic...) is read as the ASCII
+// one: Unicode puts a script's digits in runs of 0 to 9, and runs that
+// touch touch whole, so a digit is its distance from where its digits
+// start, modulo ten.
+const cifra = /\p{Nd}/u;
+const cifreAscii = (testo) => testo.replace(/(?![0-9])\p{Nd}/gu, (altra) => {
+  let inizio = altra.codePointAt(0);
+  while (cifra.test(String.fromCodePoint(inizio - 1))) inizio -= 1;
+  return String((altra.codePointAt(0) - inizio) % 10);
+});
 
 // What turns the line `da` into `a`: erases, then characters.
 function modifica(da, a) {
@@ -28,13 +40,18 @@ function modifica(da, a) {
   return cancella.repeat(prima.length - uguali) + dopo.slice(uguali).join('');
 }
 
-// Takes over the input of `terminale` (opened in `cornice`); gives the
-// function that empties the line, for a new run.
-export function collegaIngresso(terminale, cornice) {
+// Where the visitor's pointer is a finger.
+export const tattile = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+
+// Takes over the input of `terminale` (opened in `cornice`), with the keys
+// `tasti` on a touch screen; gives the function that empties the line.
+export function collegaIngresso(terminale, cornice, tasti) {
   const campo = terminale.textarea;
-  // A phone shows its keypad of digits, with Enter as the key that sends.
+  // A phone shows its keypad of digits, Enter (where it has one) labelled
+  // as sending, and no AutoFill.
   campo.setAttribute('inputmode', 'numeric');
   campo.setAttribute('enterkeyhint', 'send');
+  campo.setAttribute('autocomplete', 'off');
 
   let consegnato = '';
   // While the page hands the terminal what the field holds.
@@ -57,11 +74,12 @@ export function collegaIngresso(terminale, cornice) {
     const scrivendo = righe.pop();
     let dati = '';
     for (const riga of righe) {
-      dati += modifica(consegnato, riga) + invio;
+      dati += modifica(consegnato, cifreAscii(riga)) + invio;
       consegnato = '';
     }
-    dati += modifica(consegnato, scrivendo);
-    consegnato = scrivendo;
+    const ultima = cifreAscii(scrivendo);
+    dati += modifica(consegnato, ultima);
+    consegnato = ultima;
     if (campo.value !== scrivendo) campo.value = scrivendo;
     consegna(dati);
   }
@@ -74,11 +92,17 @@ export function collegaIngresso(terminale, cornice) {
   const svuota = () => {
     if (componendo) {
       svuotaDopo = true;
-      consegnato = campo.value;
+      consegnato = cifreAscii(campo.value);
       return;
     }
     consegnato = '';
     campo.value = '';
+  };
+  // Enter: the line the field shows, handed on.
+  const invia = () => {
+    allinea();
+    consegna(invio);
+    svuota();
   };
   // What xterm.js sends of its own (Ctrl-C, Tab...) is not in the field,
   // and the line it leaves is not the field's: the field starts afresh.
@@ -99,9 +123,7 @@ export function collegaIngresso(terminale, cornice) {
     } else if (evento.key === 'Enter' && semplice(evento)) {
       evento.preventDefault();
       evento.stopPropagation();
-      allinea();
-      consegna(invio);
-      svuota();
+      invia();
     } else if (evento.key === 'Backspace' && semplice(evento)) {
       evento.stopPropagation();
       // With nothing in the field to erase (a key of xterm.js's own emptied
@@ -140,6 +162,9 @@ export function collegaIngresso(terminale, cornice) {
       consegna(cancella);
     }
   });
+  // xterm.js empties the field on a blur (an iPhone's Done); the terminal
+  // keeps the line, and typing goes on from there.
+  ascolta('blur', svuota);
   ascolta('input', (evento) => {
     evento.stopPropagation();
     allinea();
@@ -156,5 +181,42 @@ export function collegaIngresso(terminale, cornice) {
     }
   });
 
+  if (tattile()) collegaTasti(terminale, tasti, invia);
   return svuota;
+}
+
+// On a touch screen, the page's own keys: Invio, which an iPhone's keypad
+// of digits lacks, and the full keyboard (with dictation) instead of the
+// keypad, or back. A tap leaves the focus, and the keyboard, where it is.
+// They follow the visual viewport, which an on-screen keyboard shrinks.
+function collegaTasti(terminale, tasti, invia) {
+  const campo = terminale.textarea;
+  const tastiera = tasti.querySelector('#tastiera');
+  for (const tipo of ['pointerdown', 'mousedown']) {
+    tasti.addEventListener(tipo, (evento) => evento.preventDefault());
+  }
+  tasti.querySelector('#invio').addEventListener('click', () => {
+    invia();
+    terminale.focus();
+  });
+  tastiera.addEventListener('click', () => {
+    const completa = tastiera.ariaPressed !== 'true';
+    tastiera.ariaPressed = String(completa);
+    campo.inputMode = completa ? 'text' : 'numeric';
+    // An open keyboard changes only when the field is focused again.
+    campo.blur();
+    terminale.focus();
+  });
+  const vista = window.visualViewport;
+  const colloca = () => {
+    const { offsetLeft = 0, offsetTop = 0, width = innerWidth, height = innerHeight } = vista ?? {};
+    tasti.style.width = `${width}px`;
+    tasti.style.transform = `translate(${offsetLeft}px,${offsetTop + height}px) translateY(-100%)`;
+  };
+  vista?.addEventListener('resize', colloca);
+  vista?.addEventListener('scroll', colloca);
+  addEventListener('resize', colloca);
+  colloca();
+  document.body.classList.add('con-tasti');
+  tasti.hidden = false;
 }

@@ -5,7 +5,8 @@
 // reading waits without blocking the page, through Asyncify. Ctrl-C at a
 // question ends the run, which the page hears of through
 // Module.onInterrupt; what the program writes, it also hears of through
-// Module.onOutput (for a screen reader).
+// Module.onOutput, and each time it reads, through Module.onRead (for a
+// screen reader).
 
 mergeInto(LibraryManager.library, {
   // struct termios in Emscripten's libc: four 32-bit flag words, c_line, then
@@ -86,6 +87,9 @@ mergeInto(LibraryManager.library, {
       return {{{ cDefine('EBADF') }}};
     }
     const pty = Module['pty'];
+    if (Module['onRead']) {
+      Module['onRead']();
+    }
     if (!ptyRun.listening) {
       ptyRun.listening = true;
       ptyRun.turn = performance.now();

@@ -10,7 +10,7 @@ import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
 import avviaProgramma from './christmas_day.js';
 import { programmaCompilato, quandoCompilato } from './programma.js';
-import { collegaIngresso } from './ingresso.js';
+import { collegaIngresso, tattile } from './ingresso.js';
 
 const colonne = 80;
 const righe = 25;
@@ -46,11 +46,12 @@ const terminale = new Terminal({
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
-const svuotaRiga = collegaIngresso(terminale, contenitore);
+const svuotaRiga = collegaIngresso(terminale, contenitore, document.getElementById('tasti'));
 
-// What a screen reader is told as the run goes: the program's own words, as
-// it writes them, each once; never the echo of what was typed, which the
-// reader has already said as it was typed. The terminal's own announcements
+// What a screen reader is told as the run goes: the program's own words,
+// each line once and whole (complete at its line end, or when the program
+// reads), so the answer is one sentence; never the echo of what was typed,
+// nor the box's rows of asterisks. The terminal's own announcements
 // (xterm.js's live region) would repeat the echo: they are silenced. A
 // torrent of output (a long paste answered line by line) is not read line
 // by line: the reader is told where to read it instead.
@@ -61,26 +62,28 @@ const regioneDelTerminale = contenitore.querySelector('.live-region');
 regioneDelTerminale?.removeAttribute('aria-live');
 regioneDelTerminale?.setAttribute('aria-hidden', 'true');
 const decodifica = new TextDecoder();
+let rigaInCorso = '';
 let righeAnnunciate = 0;
-function annuncia(scritti) {
-  if (righeAnnunciate > righeDaLeggere) {
+function annunciaRiga(riga) {
+  const testo = riga.replace(/[\0-\x1f\x7f]/g, (c) => (c === '\t' ? ' ' : ''))
+    .replace(/^\s*\*\s+(.*?)\s+\*\s*$/, '$1');
+  if (righeAnnunciate > righeDaLeggere || /^[\s*]*$/.test(testo)) {
     return;
   }
-  let testo = decodifica.decode(Uint8Array.from(scritti), { stream: true })
-    .replace(/\t/g, ' ').replace(/[\0-\x09\x0b-\x1f\x7f]/g, '');
-  const righe = testo.split('\n');
-  if (righeAnnunciate + righe.length - 1 > righeDaLeggere) {
-    testo = `${righe.slice(0, righeDaLeggere + 1 - righeAnnunciate).join('\n')}\n${troppoTesto}`;
-    righeAnnunciate = righeDaLeggere + 1;
-  } else {
-    righeAnnunciate += righe.length - 1;
-  }
-  if (testo !== '') {
-    annuncio.append(testo);
-  }
+  righeAnnunciate += 1;
+  annuncio.append(righeAnnunciate > righeDaLeggere ? `${troppoTesto}\n` : `${testo}\n`);
+}
+function annuncia(scritti) {
+  const righe = (rigaInCorso + decodifica.decode(Uint8Array.from(scritti), { stream: true }))
+    .split('\n');
+  rigaInCorso = righe.pop();
+  righe.forEach(annunciaRiga);
+}
+function completaRiga() {
+  annunciaRiga(rigaInCorso);
+  rigaInCorso = '';
 }
 function svuotaAnnuncio() {
-  decodifica.decode();
   annuncio.textContent = '';
   righeAnnunciate = 0;
 }
@@ -138,19 +141,32 @@ window.addEventListener('resize', adattaLarghezza);
 // Once the visitor has typed, the line being written stays in view, as
 // the caret of a field does: on a small or zoomed screen the page scrolls
 // with the dialogue, down to the pause, once a frame at most however much
-// the program writes. (Before, the page stays where the visitor put it: at
-// the top, with what the page is for.)
+// the program writes; where the screen cannot hold both, the first row of
+// the answer to the visitor's last line comes before the caret's. (Before,
+// the page stays where the visitor put it: at the top, with what the page
+// is for.)
 let seguiCursore = false;
 let inVista = false;
-terminale.onWriteParsed(() => {
+let rigaRisposta = 0;
+function segui() {
   if (seguiCursore && !inVista) {
     inVista = true;
     requestAnimationFrame(() => {
       inVista = false;
-      const riga = contenitore.querySelectorAll('.xterm-rows > div')[terminale.buffer.active.cursorY];
-      riga?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const schermata = terminale.buffer.active;
+      const righe = contenitore.querySelectorAll('.xterm-rows > div');
+      righe[schermata.cursorY]?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const prima = righe[rigaRisposta - schermata.viewportY];
+      if (prima && prima.getBoundingClientRect().top < (window.visualViewport?.offsetTop ?? 0)) {
+        prima.scrollIntoView({ block: 'start', inline: 'nearest' });
+      }
     });
   }
+}
+terminale.onWriteParsed(segui);
+// So too when a keyboard opens while the visitor types.
+(window.visualViewport ?? window).addEventListener('resize', () => {
+  if (document.activeElement === terminale.textarea) segui();
 });
 
 // A finger drawn over the terminal scrolls its history while there is
@@ -193,9 +209,15 @@ async function esegui() {
   stato.textContent = '';
   terminale.reset();
   svuotaRiga();
+  decodifica.decode();
+  rigaInCorso = '';
   svuotaAnnuncio();
   seguiCursore = false;
-  terminale.focus();
+  // On a touch screen the field takes the focus in the visitor's tap: an
+  // iPhone opens no keyboard for one given outside a tap, nor maybe then.
+  if (!tattile() || navigator.userActivation?.isActive) {
+    terminale.focus();
+  }
   const { master, slave } = openpty();
   terminale.loadAddon(master);
   const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
@@ -210,6 +232,7 @@ async function esegui() {
       onInterrupt: () => fine('interrotto'),
       onAbort: () => fine('errore'),
       onOutput: annuncia,
+      onRead: completaRiga,
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();
@@ -220,9 +243,11 @@ async function esegui() {
 }
 
 // What the visitor types: once a run is over, any key starts the next.
-terminale.onData(() => {
+terminale.onData((dati) => {
   svuotaAnnuncio();
   seguiCursore = true;
+  const schermata = terminale.buffer.active;
+  rigaRisposta = schermata.baseY + schermata.cursorY + (dati.endsWith('\r') ? 1 : 0);
   if (!inCorso) {
     esegui();
   }

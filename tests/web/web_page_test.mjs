@@ -33,18 +33,20 @@ const outside = [];
 const problems = [];
 
 // A page of the site in a browser context of its own (so its own service
-// worker and caches; unless one is given), watched for requests elsewhere, failed responses,
+// worker and caches; unless one is given), with another browser's user
+// agent if `agent` is given, watched for requests elsewhere, failed responses,
 // errors and warnings in the console, and Content-Security-Policy
 // violations; its frames drawn 100 ms late, as on a busy machine, so that a
 // check that reads the screen before the terminal has drawn what it was
 // sent fails every time, not now and then. With `gated`, at each load the
 // page's program is compiled only once the test lets it: `letThrough(page)`.
-async function openPage(viewport, { origin = site.origin, context: given, gated } = {}) {
+async function openPage(viewport, { origin = site.origin, context: given, gated, agent } = {}) {
   const context = given ?? await browser.createBrowserContext();
   await context.overridePermissions(origin,
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const opened = await context.newPage();
   await opened.setViewport(viewport);
+  if (agent) await opened.setUserAgent(agent);
   opened.on('request', (r) => {
     if (!r.url().startsWith(`${origin}/`)) outside.push(r.url());
   });
@@ -75,21 +77,22 @@ async function openPage(viewport, { origin = site.origin, context: given, gated 
     }).observe(document, {
       attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
     });
-    // What the page's live region announces to a screen reader, each
-    // announcement as it is added to what the region holds (the region is
-    // emptied when a key is typed).
+    // Each time the field that takes the keys loses the focus (and a phone
+    // would put its keyboard away).
+    window.fieldBlurs = 0;
+    document.addEventListener('focusout', (e) => {
+      if (e.target.classList?.contains('xterm-helper-textarea')) window.fieldBlurs += 1;
+    }, true);
+    // What the page's live region announces to a screen reader, addition by
+    // addition, as a screen reader hears them (the region is emptied when a
+    // key is typed).
     window.announced = [];
-    let held = '';
-    new MutationObserver(() => {
-      const region = document.getElementById('annuncio');
-      const now = region?.textContent ?? '';
-      if (now.startsWith(held)) {
-        if (now.length > held.length) window.announced.push(now.slice(held.length));
-      } else if (now !== '') {
-        window.announced.push(now);
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.target.id !== 'annuncio') continue;
+        for (const node of change.addedNodes) window.announced.push(node.textContent);
       }
-      held = now;
-    }).observe(document, { childList: true, characterData: true, subtree: true });
+    }).observe(document, { childList: true, subtree: true });
   });
   if (gated) {
     await opened.evaluateOnNewDocument(() => {
@@ -376,14 +379,10 @@ const inputPaths = [
 
 // A page as a phone or a computer shows it, with a DevTools session to
 // send input through.
-async function openWithInput(size) {
-  const on = await openPage(size);
-  if (size.isMobile) await on.setUserAgent(androidAgent);
+async function openWithInput(size, agent = size.isMobile ? androidAgent : undefined) {
+  const on = await openPage(size, { agent });
   on.cdp = await on.createCDPSession();
-  if (size.isMobile) {
-    await on.reload();
-    await on.tap('#terminale');
-  }
+  if (size.isMobile) await on.tap('#terminale');
   return on;
 }
 
@@ -485,29 +484,148 @@ for (const size of [phoneSize, { width: 1280, height: 800 }]) {
   });
 }
 
-test('a phone\'s keyboard: a keypad of digits with Enter to send, no zoom on focus, and autocorrect heard', async () => {
-  const on = await openWithInput(phoneSize);
-  const field = await on.$eval('.xterm-helper-textarea', (f) => ({
-    focused: document.activeElement === f,
-    size: parseFloat(getComputedStyle(f).fontSize),
-    mode: f.inputMode,
-    enter: f.enterKeyHint,
-  }));
-  assert.deepEqual(field, { focused: true, size: 16, mode: 'numeric', enter: 'send' });
-  await waitFor('first question', endsWith(firstQuestion), on);
-  // "21" typed, then the keyboard's suggestion puts "20" in its place.
-  await insert(on, '2');
-  await insert(on, '1');
-  await send(on, 'Input.imeSetComposition',
-    { text: '20', selectionStart: 2, selectionEnd: 2, replacementStart: 0, replacementEnd: 2 });
-  await insert(on, '20');
-  assert.equal(await on.$eval('.xterm-helper-textarea', (f) => f.value), '20');
-  await on.keyboard.press('Enter');
-  await answerBy(inputPaths[2], lastQuestion, 1, '25', on);
-  const text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
-  assert.ok(text.includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."), text);
-  await on.browserContext().close();
+// Phones as their visitors hold them: the digits sent as text only, Enter
+// only by a finger's tap on the page's Invio (an iPhone's keypad of digits
+// has no Enter); a digit of another script is the same digit.
+const iPhoneAgent = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 '
+  + '(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
+const iPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+const invioKey = '#invio';
+const switchKey = '#tastiera';
+const fieldFocused = (on) => on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
+const fieldMode = (on) => on.$eval('.xterm-helper-textarea', (f) => f.inputMode);
+// A finger's tap on a key, where it is seen; the focus stays on the field
+// throughout, unless the key gives it back on purpose (`refocus`), so that
+// the keyboard stays.
+async function tapKey(on, key, what, { refocus = false } = {}) {
+  const blurs = await on.evaluate(() => window.fieldBlurs);
+  // Touch points are given from the corner of the visual viewport.
+  const point = await on.$eval(key, (k) => {
+    const box = k.getBoundingClientRect();
+    const seen = window.visualViewport;
+    return { x: box.left + box.width / 2 - seen.offsetLeft, y: box.top + box.height / 2 - seen.offsetTop };
+  });
+  await on.touchscreen.tap(point.x, point.y);
+  assert.ok(await fieldFocused(on), `${what}: the field lost the focus, and a phone its keyboard`);
+  if (!refocus) {
+    assert.equal(await on.evaluate(() => window.fieldBlurs), blurs, `${what}: the field lost the focus during the tap`);
+  }
+}
+const phoneProfiles = [
+  { name: 'an iPhone', agent: iPhoneAgent, size: iPhone,
+    // Full-width digits, as an input method commits them; the keypad
+    // swapped for the full keyboard (to dictate) halfway through the year,
+    // and back.
+    first: async (on) => {
+      await insert(on, '２');
+      await tapKey(on, switchKey, 'the full keyboard', { refocus: true });
+      assert.equal(await fieldMode(on), 'text');
+      await insert(on, '０');
+    },
+    last: async (on) => {
+      await tapKey(on, switchKey, 'the keypad again', { refocus: true });
+      assert.equal(await fieldMode(on), 'numeric');
+      await insert(on, '２５');
+    } },
+  { name: 'an Android phone', agent: androidAgent, size: { ...iPhone, width: 412, height: 915 },
+    // "21" typed, then an Arabic keyboard's suggestion puts "٢٠" in its
+    // place; Devanagari digits, with the keyboard put away (Done) halfway
+    // and the terminal tapped again.
+    first: async (on) => {
+      await insert(on, '2');
+      await insert(on, '1');
+      await send(on, 'Input.imeSetComposition',
+        { text: '٢٠', selectionStart: 2, selectionEnd: 2, replacementStart: 0, replacementEnd: 2 });
+      await insert(on, '٢٠');
+      assert.equal(await on.$eval('.xterm-helper-textarea', (f) => f.value), '٢٠');
+    },
+    last: async (on) => {
+      await insert(on, '२');
+      await on.evaluate(() => document.activeElement.blur());
+      await on.tap('#terminale');
+      assert.ok(await fieldFocused(on), 'a tap after Done does not give the terminal the keyboard');
+      await insert(on, '५');
+    } },
+];
+// Where `selector` is, and what the visitor sees of the page, at one moment.
+const placeOf = (on, selector) => on.$eval(selector, (element) => {
+  const box = element.getBoundingClientRect();
+  const seen = window.visualViewport;
+  return {
+    box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom },
+    seen: { left: seen.offsetLeft, top: seen.offsetTop, right: seen.offsetLeft + seen.width, bottom: seen.offsetTop + seen.height },
+  };
 });
+const inside = ({ box, seen }) => box.top >= seen.top - 0.5 && box.bottom <= seen.bottom + 0.5
+  && box.left >= seen.left - 0.5 && box.right <= seen.right + 0.5;
+
+for (const profile of phoneProfiles) {
+  test(`${profile.name}: the dialogue to its end with digits as text and the page's Invio, above a keyboard that takes room; the focus kept, the answer heard whole`, async () => {
+    const on = await openPage(profile.size, { agent: profile.agent });
+    on.cdp = await on.createCDPSession();
+    await waitFor('first question', endsWith(firstQuestion), on);
+    // A focus given outside a tap would open no keyboard on an iPhone: the
+    // field takes it in the first tap.
+    assert.equal(await fieldFocused(on), false, 'the field took the focus outside a tap');
+    await on.tap('#terminale');
+    assert.ok(await fieldFocused(on), 'a tap does not give the terminal the keyboard');
+    const field = await on.$eval('.xterm-helper-textarea', (f) => ({
+      autocomplete: f.getAttribute('autocomplete'), mode: f.inputMode, enter: f.enterKeyHint,
+      size: parseFloat(getComputedStyle(f).fontSize),
+    }));
+    assert.deepEqual(field, { autocomplete: 'off', mode: 'numeric', enter: 'send', size: 16 });
+    const key = await (await on.$(invioKey)).boundingBox();
+    assert.ok(key.width >= 44 && key.height >= 44, `Invio is ${key.width}×${key.height}`);
+    await profile.first(on);
+    await tapKey(on, invioKey, 'Invio at the first question');
+    let text = flat(await waitFor('second question', endsWith(lastQuestion), on));
+    assert.ok(text.includes(`${firstQuestion}20`), text);
+
+    // A keyboard that takes half the window: Invio, and the line being
+    // typed (the last row with text), in view above it.
+    await on.setViewport({ ...profile.size, height: Math.round(profile.size.height / 2) });
+    await profile.last(on);
+    // The page follows the line being typed a frame or more later, and the
+    // keys the visual viewport once it has moved: polled until in place.
+    let where;
+    const placed = (what, check) => poll(what, async () => {
+      where = await placeOf(on, '#tasti');
+      where.typing = await on.evaluate(() => {
+        const rows = [...document.querySelectorAll('.xterm-rows > div')].filter((r) => r.textContent.trim());
+        const box = rows.at(-1).getBoundingClientRect();
+        return { top: box.top, bottom: box.bottom };
+      });
+      return check(where);
+    }, on).catch(() => assert.fail(`no ${what}: ${JSON.stringify(where)}`));
+    await placed('Invio and the line being typed in view', (now) => inside(now)
+      && now.typing.top >= 0 && now.typing.bottom <= now.box.top);
+    // iOS's keyboard, which leaves the window as it is and the visual
+    // viewport smaller: Invio in that viewport, and sending from there.
+    await on.setViewport(profile.size);
+    await send(on, 'Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+    await poll('the visual viewport at half the window', () => on.evaluate(() => window.visualViewport.scale === 2), on);
+    await placed('Invio in the visual viewport', inside);
+    await tapKey(on, invioKey, 'Invio at the last question');
+    text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
+    assert.ok(text.includes(`${lastQuestion}25`), text);
+    const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
+    assert.ok(text.includes(sentence), text);
+    await tapKey(on, invioKey, 'Invio at the pause');
+    await waitForState('terminato', on);
+    // Heard: the answer whole, in one addition to the live region, once; the
+    // box's rows of asterisks never.
+    const additions = await on.evaluate(() => window.announced);
+    assert.equal(additions.filter((a) => a.includes(sentence)).length, 1, additions.join('|'));
+    assert.equal(additions.filter((a) => a.includes('2025')).length, 1, additions.join('|'));
+    assert.ok(!additions.some((a) => a.includes('***')), additions.join('|'));
+    // The keys by the names a screen reader and voice control know them by
+    // (asked last: the accessibility tree slows every change after).
+    for (const name of ['Invio', 'Tastiera completa']) {
+      assert.ok(await on.$(`aria/${name}[role="button"]`), `no key named ${name}`);
+    }
+    await on.browserContext().close();
+  });
+}
 
 test('a host that sends the program as application/octet-stream: the page runs it all the same', async () => {
   const plain = await serveFolder(pageDir, { typeOf: { '.wasm': 'application/octet-stream' } });
@@ -559,7 +677,13 @@ test('a phone, a tablet, a computer: 80 columns wherever they fit at 12 px or mo
     assert.ok(layout.size >= 12, `at ${width} px: ${JSON.stringify(layout)}`);
     assert.ok(!layout.pans && layout.screenRight <= layout.frameRight && layout.frameRight <= layout.pageWidth,
       `at ${width} px something is cut off or pans: ${JSON.stringify(layout)}`);
-    if (width === 1280) assert.equal(layout.size, 16);
+    if (width === 1280) {
+      assert.equal(layout.size, 16);
+      // With a mouse and keys, no key of the page's own, and the field has
+      // the focus from the start.
+      assert.ok(await wide.$eval('#tasti', (t) => t.hidden));
+      assert.ok(await fieldFocused(wide));
+    }
     await wide.browserContext().close();
   }
 });
@@ -571,7 +695,7 @@ const phones = [
   { name: 'a phone at 200 %', width: 195, height: 422, deviceScaleFactor: 4 },
 ];
 for (const { name, ...size } of phones) {
-  test(`on ${name}: text of 12 px, fewer columns, the answer whole in view at the pause; a tap gives the terminal the keyboard; a finger scrolls the terminal's history`, async () => {
+  test(`on ${name}: text of 12 px, fewer columns, the answer whole in view at the pause, above the page's keys; a tap gives the terminal the keyboard; a finger scrolls the terminal's history`, async () => {
     const phone = await openPage({ ...size, isMobile: true, hasTouch: true });
     await waitFor('first question', endsWith(firstQuestion), phone);
     const layout = await layoutOf(phone);
@@ -602,9 +726,12 @@ for (const { name, ...size } of phones) {
       if (at < 0) return null;
       const boxes = rows.slice(Math.floor(at / columns), Math.floor((at + text.length - 1) / columns) + 1)
         .map((row) => row.getBoundingClientRect());
+      // Not under the page's own keys either.
+      const keys = document.getElementById('tasti');
+      const foot = keys.hidden ? window.innerHeight : keys.getBoundingClientRect().top;
       return {
         rows: boxes.length,
-        inView: boxes.every((box) => box.top >= 0 && box.bottom <= window.innerHeight
+        inView: boxes.every((box) => box.top >= 0 && box.bottom <= foot
           && box.left >= 0 && box.right <= window.innerWidth),
         pans: frame.scrollWidth > frame.clientWidth || frame.scrollLeft !== 0,
       };
