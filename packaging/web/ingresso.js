@@ -40,8 +40,9 @@ function modifica(da, a) {
   return cancella.repeat(prima.length - uguali) + dopo.slice(uguali).join('');
 }
 
-// Where the visitor's pointer is a finger.
-export const tattile = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+// Where the visitor's pointer is a finger (not a laptop's mouse beside its
+// touch screen).
+export const conDito = () => matchMedia('(pointer: coarse)').matches;
 
 // Takes over the input of `terminale` (opened in `cornice`), with the keys
 // `tasti` on a touch screen; gives the function that empties the line.
@@ -181,7 +182,7 @@ export function collegaIngresso(terminale, cornice, tasti) {
     }
   });
 
-  if (tattile()) collegaTasti(terminale, tasti, invia);
+  if (conDito() || navigator.maxTouchPoints > 0) collegaTasti(terminale, tasti, invia);
   return svuota;
 }
 

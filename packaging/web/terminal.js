@@ -10,7 +10,7 @@ import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
 import avviaProgramma from './christmas_day.js';
 import { programmaCompilato, quandoCompilato } from './programma.js';
-import { collegaIngresso, tattile } from './ingresso.js';
+import { collegaIngresso, conDito } from './ingresso.js';
 
 const colonne = 80;
 const righe = 25;
@@ -213,9 +213,10 @@ async function esegui() {
   rigaInCorso = '';
   svuotaAnnuncio();
   seguiCursore = false;
-  // On a touch screen the field takes the focus in the visitor's tap: an
-  // iPhone opens no keyboard for one given outside a tap, nor maybe then.
-  if (!tattile() || navigator.userActivation?.isActive) {
+  // Where the pointer is a finger the field takes the focus in the
+  // visitor's tap: an iPhone opens no keyboard for one given outside a tap,
+  // nor maybe then.
+  if (!conDito() || navigator.userActivation?.isActive) {
     terminale.focus();
   }
   const { master, slave } = openpty();
