@@ -575,7 +575,7 @@ for (const profile of phoneProfiles) {
     }));
     assert.deepEqual(field, { autocomplete: 'off', mode: 'numeric', enter: 'send', size: 16 });
     const key = await (await on.$(invioKey)).boundingBox();
-    assert.ok(key.width >= 44 && key.height >= 44, `Invio is ${key.width}×${key.height}`);
+    assert.ok(key && key.width >= 44 && key.height >= 44, `Invio is not shown at 44 × 44 or more: ${JSON.stringify(key)}`);
     await profile.first(on);
     await tapKey(on, invioKey, 'Invio at the first question');
     let text = flat(await waitFor('second question', endsWith(lastQuestion), on));
