@@ -158,6 +158,9 @@ const waitFor = (what, seen, on = page) => poll(what, async () => {
 
 // Where the run is, as the page declares it on the terminal's frame.
 const stateOf = (on = page) => on.$eval('#terminale', (t) => t.dataset.stato);
+// Whether the field that takes the keys has the focus (and a phone its
+// keyboard).
+const fieldFocused = (on) => on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
 const bells = () => page.evaluate(() => window.bells);
 // What the terminal's live region has announced to a screen reader since
 // the page opened; and xterm.js's own words, which are English.
@@ -473,7 +476,7 @@ for (const size of [phoneSize, { width: 1280, height: 800 }]) {
       await enters[path.enter](on);
       text = flat(await waitFor(`${path.name}: pause`, (r) => flat(r).includes(pause), on));
       assert.ok(text.includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."), `${path.name}: ${text}`);
-      assert.equal(await on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')), true,
+      assert.equal(await fieldFocused(on), true,
         `${path.name}: the field lost the focus, and a phone its keyboard`);
       await path.type(on, '1');
       await waitForState('terminato', on);
@@ -492,7 +495,6 @@ const iPhoneAgent = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) Appl
 const iPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const invioKey = '#invio';
 const switchKey = '#tastiera';
-const fieldFocused = (on) => on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
 const fieldMode = (on) => on.$eval('.xterm-helper-textarea', (f) => f.inputMode);
 // A finger's tap on a key, where it is seen; the focus stays on the field
 // throughout, unless the key gives it back on purpose (`refocus`), so that
@@ -704,7 +706,7 @@ for (const { name, ...size } of phones) {
     assert.ok(!layout.pans && layout.frameRight <= layout.pageWidth, `the frame pans: ${JSON.stringify(layout)}`);
     await phone.evaluate(() => document.activeElement?.blur());
     await phone.tap('#terminale');
-    assert.ok(await phone.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
+    assert.ok(await fieldFocused(phone),
       'a tap does not give the terminal the keyboard');
     // Bad answers first: more than the terminal's rows hold, so that it has
     // a history.
