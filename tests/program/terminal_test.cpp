@@ -41,13 +41,18 @@ bool same_settings(const termios& a, const termios& b) {
 // Answers the two questions as typed at the keyboard, each only once it has
 // been asked, and returns at the pause with the terminal settings it had
 // before the program started.
+// Whether it got there: the program may have ended before.
+bool to_the_pause(Child& c) {
+  if (!c.read_until(t::first_prompt)) return false;
+  c.send("20\n");
+  if (!c.read_until(t::last_prompt)) return false;
+  c.send("5\n");
+  return c.read_until(pause_prompt);
+}
+
 termios reach_the_pause(Child& c) {
   const termios before = c.terminal_settings();
-  EXPECT_TRUE(c.read_until(t::first_prompt)) << c.output();
-  c.send("20\n");
-  EXPECT_TRUE(c.read_until(t::last_prompt)) << c.output();
-  c.send("5\n");
-  EXPECT_TRUE(c.read_until(pause_prompt)) << c.output();
+  EXPECT_TRUE(to_the_pause(c)) << c.output();
   return before;
 }
 
@@ -207,14 +212,28 @@ struct TracedCall {
 // made after the pause prompt was written.
 // Whether strace delivered the signal it was told to inject: it logs it as
 // sent by the kernel.
-bool injected(const std::string& log_file, const std::string& signal_name) {
+// Where strace delivered the signal it was told to inject (it logs it as sent
+// by the kernel), if it did: before or after the pause's prompt was written.
+enum class Injection { none, before_the_pause, in_the_pause };
+
+bool writes_the_pause_prompt(const std::string& line) {
+  return line.starts_with("write(") &&
+         line.find("\"Premere un tasto") != std::string::npos;
+}
+
+Injection injection(const std::string& log_file,
+                    const std::string& signal_name) {
   std::ifstream log(log_file);
   const std::string mark = "--- SIG" + signal_name + " {si_signo=SIG" +
                            signal_name + ", si_code=SI_KERNEL}";
+  bool in_pause = false;
   for (std::string line; std::getline(log, line);) {
-    if (line.rfind(mark, 0) == 0) return true;
+    in_pause = in_pause || writes_the_pause_prompt(line);
+    if (line.rfind(mark, 0) == 0) {
+      return in_pause ? Injection::in_the_pause : Injection::before_the_pause;
+    }
   }
-  return false;
+  return Injection::none;
 }
 
 std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
@@ -227,10 +246,7 @@ std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
     const std::size_t paren = line.find('(');
     if (paren == std::string::npos || line.starts_with("---")) continue;
     const std::string name = line.substr(0, paren);
-    if (name == "write" &&
-        line.find("\"Premere un tasto") != std::string::npos) {
-      in_pause = true;
-    }
+    in_pause = in_pause || writes_the_pause_prompt(line);
     bool ours = false;
     for (const std::string_view call : pause_calls) ours = ours || call == name;
     if (!ours) continue;
@@ -362,33 +378,41 @@ TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
     SCOPED_TRACE(call.what + " (" + call.name + " #" +
                  std::to_string(call.nth) + "), SIG" + signal_name);
     // The calls are counted from the start of the run, and their number
-    // before the pause is not always the same from run to run (seen once
-    // under the sanitizers: the key's read, the 41st of the counted run,
-    // was never reached): then strace injects nothing, and the run says
-    // nothing of the pause. It is run again (at most three times, saying
-    // so); only a run in which the signal came is judged.
+    // before the pause is not always the same from run to run under the
+    // sanitizers, whose start-up reads /proc in as many calls as it takes:
+    // the key's read, the 41st of the counted run, was once never reached.
+    // Where the Nth call comes before the pause's prompt, or never, the run
+    // says nothing of the pause; it is run again (at most three times,
+    // saying so), and only a run in which the signal came inside the pause
+    // is judged. The writes are traced too, to tell where it came.
     std::unique_ptr<Child> run;
     termios before{};
     bool ended_by_itself = false;
+    Injection where = Injection::none;
     for (int attempt = 1; attempt <= 3; ++attempt) {
       run = std::make_unique<Child>(
           Child::Mode::terminal,
-          traced({"-e", "trace=" + call.name, "-e",
+          traced({"-e", "trace=" + call.name + ",write", "-e",
                   "inject=" + call.name + ":signal=" + signal_name +
                       ":when=" + std::to_string(call.nth)}));
-      before = reach_the_pause(*run);
-      ended_by_itself = ends_or_waits(*run);
+      before = run->terminal_settings();
+      ended_by_itself = !to_the_pause(*run) || ends_or_waits(*run);
       if (!ended_by_itself) run->send("x");
       run->wait();
-      if (injected(log_, signal_name)) break;
+      where = injection(log_, signal_name);
+      if (where == Injection::in_the_pause) break;
       std::cout << call.what << "  (" << call.name << " #" << call.nth
-                << ")  SIG" << signal_name
-                << ": not injected, the run made fewer such calls before it;"
-                << " run again\n";
+                << ")  SIG" << signal_name << ": "
+                << (where == Injection::none ? "not injected"
+                                             : "injected before the pause")
+                << ", the run made "
+                << (where == Injection::none ? "fewer" : "more")
+                << " such calls before it; run again\n";
     }
     Child& c = *run;
-    ASSERT_TRUE(injected(log_, signal_name))
-        << "strace never reached the call to inject the signal";
+    ASSERT_EQ(where, Injection::in_the_pause)
+        << "strace never delivered the signal inside the pause\n"
+        << c.output();
     // Waiting for a key is right only where the signal comes after it.
     EXPECT_TRUE(ended_by_itself || call.after_wait)
         << "the signal came and the pause waits on";
