@@ -756,13 +756,23 @@ for (const { name, ...size } of phones) {
     const cdp = await phone.createCDPSession();
     const touch = (type, y) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x: where.x, y }] });
+    const pageAt = [where.scrolled];
     await touch('touchStart', where.y);
-    for (let step = 1; step <= 5; step++) await touch('touchMove', where.y + step * where.row + 2);
+    for (let step = 1; step <= 5; step++) {
+      await touch('touchMove', where.y + step * where.row + 2);
+      pageAt.push(await phone.evaluate(() => window.scrollY));
+    }
     await touch('touchEnd');
     await drawn(phone);
     const after = await screenOf(phone);
     assert.deepEqual(after.slice(5), before.slice(0, -5), 'the terminal did not scroll back five rows');
-    assert.equal(await phone.evaluate(() => window.scrollY), where.scrolled, 'the page scrolled');
+    // Had the page taken the drag, it would have moved by the finger's five
+    // rows. Once, in a CI run on a loaded machine, it moved by 8 px, less
+    // than a row, with the terminal's five rows all scrolled; what moved it
+    // is not known yet, and the position after each move is kept to tell.
+    pageAt.push(await phone.evaluate(() => window.scrollY));
+    assert.ok(pageAt.every((y) => Math.abs(y - where.scrolled) < where.row),
+      `the page scrolled: ${pageAt.join(', ')} px, a row being ${where.row} px`);
     await phone.browserContext().close();
   });
 }
