@@ -122,7 +122,12 @@ self.addEventListener('fetch', (evento) => {
     } else if (evento.clientId) {
       nome = await rilascioDi(evento.clientId);
     }
+    // The release's files are asked for by their own names, and an exact
+    // look-up is the quick one; only a page may come with a query (a link's
+    // own), and it is still the folder's document.
     const cache = await caches.open(nome);
-    return (await cache.match(richiesta, { ignoreSearch: true })) ?? fetch(richiesta);
+    const trovata = await cache.match(richiesta)
+      ?? (richiesta.mode === 'navigate' ? await cache.match(richiesta, { ignoreSearch: true }) : undefined);
+    return trovata ?? fetch(richiesta);
   })());
 });

@@ -838,8 +838,11 @@ test('offline after the first visit: with the page open, a new run; a reload, an
     await waitForState('terminato', visit);
     await visit.keyboard.press('n');
     await answer2025(visit);
-    // Reloaded, with no server at all.
+    // Reloaded, with no server at all; and opened from a link that adds a
+    // query of its own.
     await visit.reload();
+    await answer2025(visit);
+    await visit.goto(`${visit.url().split('?')[0]}?da=un-link`);
     await answer2025(visit);
   } finally {
     await site.start();
