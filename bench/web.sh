@@ -16,7 +16,7 @@ cmake --build --preset web >/dev/null
 out=build/bench/web
 rm -rf "$out"
 mkdir -p "$out"
-cp -r build/web/page/. bench/web_floor.html bench/web_floor.js "$out"
+cp -r build/web/page/. bench/web_floor*.html bench/web_floor*.js "$out"
 npm=build/bench/npm
 mkdir -p "$npm"
 cp bench/web_bench.mjs support/web_fixture.mjs "$npm"

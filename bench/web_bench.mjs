@@ -5,8 +5,10 @@
 //     against the floor (the same terminal writing one line, no WebAssembly),
 //     loaded side by side: on a first visit, each load in a fresh browser
 //     context (no cache); and on a repeat visit, in a context that has
-//     visited before (the page from its service worker, the floor from the
-//     browser's HTTP cache, both served with a Cache-Control of an hour);
+//     visited before, with its service worker running and stopped (the
+//     page from its worker; the floor from the browser's HTTP cache, served
+//     with a Cache-Control of an hour as the page is, and the floor as an
+//     offline app, from a cache-first worker);
 //     with where the page's time goes (the terminal on the screen, the
 //     program fetched, compiled, instantiated, its first question);
 //   - Lighthouse's scores, mobile and desktop, for the page and the floor,
@@ -72,8 +74,10 @@ async function load(page, url) {
 // Opens a page in a fresh context; gives the timings of its load (the
 // milliseconds from the start of navigation) and the files it asked for.
 // A repeat visit is a second load in a context that has loaded it before,
-// and whose service worker, if the page has one, serves it.
-async function open(file, { repeat = false } = {}) {
+// and whose service worker, if the page has one (`worker`), serves it:
+// still running from the loads before, or stopped (`stopped`), as it is for
+// a visitor who comes back later.
+async function open(file, { repeat = false, worker = false, stopped = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const asked = [];
@@ -82,17 +86,37 @@ async function open(file, { repeat = false } = {}) {
   const url = `${origin}/${file}`;
   let timings = await load(page, url);
   if (repeat) {
-    if (await page.evaluate(() => 'serviceWorker' in navigator && document.querySelector('#versione'))) {
+    if (worker) {
       await page.evaluate(() => navigator.serviceWorker.ready);
       while (!await page.evaluate(() => navigator.serviceWorker.controller)) {
         await load(page, url);
       }
+    }
+    if (stopped) {
+      await stopWorkers(page);
     }
     asked.length = 0;
     timings = await load(page, url);
   }
   await context.close();
   return { ms: timings.question, timings, asked };
+}
+
+// Stops the service workers of the page's context, as the browser does with
+// an idle one, and waits until they are.
+async function stopWorkers(page) {
+  const devtools = await page.createCDPSession();
+  let timer;
+  const stopped = new Promise((done, failed) => {
+    devtools.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      if (versions.length && versions.every((v) => v.runningStatus === 'stopped')) done();
+    });
+    timer = setTimeout(() => failed(new Error('the service worker did not stop')), 30_000);
+  });
+  await devtools.send('ServiceWorker.enable');
+  await devtools.send('ServiceWorker.stopAllWorkers');
+  await stopped.finally(() => clearTimeout(timer));
+  await devtools.detach();
 }
 
 const median = (values) => {
@@ -119,29 +143,48 @@ for (const name of await readdir(folder)) {
 }
 console.log(`kept for offline use by the service worker, fetched after: ${(kept / 1024).toFixed(1)} KiB gzipped`);
 
-// Each visit: rounds of loads of the floor and the page side by side, the
-// median ratio of each round; and the median of each step of the page's
-// loads, where its time beyond the floor's goes.
-for (const [visit, repeat, goal] of [['first visit', false, 1.25], ['repeat visit', true, 1.15]]) {
-  console.log(`\n${visit}:`);
+// Each visit: rounds of loads of the floors and the page side by side, the
+// median ratio of each round to the floor that is like it (for a repeat
+// visit, the floor page as an offline app, with a cache-first worker); and
+// the median of each step of the page's loads, where its time beyond the
+// floor's goes.
+const plainFloor = ['floor', 'web_floor.html', { worker: false, stopped: false }];
+const workerFloor = ['floor with a worker', 'web_floor_worker.html', { worker: true }];
+const visits = [
+  { name: 'first visit', goal: 1.25, floors: [plainFloor], page: {} },
+  { name: 'repeat visit, the worker running', goal: 1.15, floors: [plainFloor, workerFloor],
+    page: { repeat: true, worker: true } },
+  { name: 'repeat visit, the worker stopped', goal: 1.15, floors: [workerFloor],
+    page: { repeat: true, worker: true, stopped: true } },
+];
+for (const { name, goal, floors, page: how } of visits) {
+  console.log(`\n${name}:`);
   const ratios = [];
   const steps = {};
+  const all = { page: [] };
   for (let round = 1; round <= Number(rounds); round++) {
-    const page = [];
-    const floor = [];
+    const times = { page: [] };
     for (let i = 0; i < Number(loads); i++) {
-      floor.push((await open('web_floor.html', { repeat })).ms);
-      const loaded = await open('index.html', { repeat });
-      page.push(loaded.ms);
+      for (const [floor, file, options] of floors) {
+        (times[floor] ??= []).push((await open(file, { ...how, ...options })).ms);
+      }
+      const loaded = await open('index.html', how);
+      times.page.push(loaded.ms);
       for (const [step, ms] of Object.entries(loaded.timings)) {
         if (ms !== undefined) (steps[step] ??= []).push(ms);
       }
     }
-    const ratio = median(page) / median(floor);
+    const like = floors.at(-1)[0];
+    const ratio = median(times.page) / median(times[like]);
     ratios.push(ratio);
-    console.log(`  round ${round}: floor ${median(floor).toFixed(1)} ms, page ${median(page).toFixed(1)} ms, ratio ${ratio.toFixed(2)}`);
+    for (const [side, ms] of Object.entries(times)) (all[side] ??= []).push(...ms);
+    console.log(`  round ${round}: ${Object.entries(times).map(([side, ms]) => `${side} ${median(ms).toFixed(1)} ms`).join(', ')}, `
+      + `ratio to the ${like} ${ratio.toFixed(2)}`);
   }
-  console.log(`  first question: median ratio to the floor ${median(ratios).toFixed(2)}x `
+  for (const [side, ms] of Object.entries(all)) {
+    console.log(`  ${side}: median ${median(ms).toFixed(1)} ms (min ${Math.min(...ms).toFixed(1)}, max ${Math.max(...ms).toFixed(1)})`);
+  }
+  console.log(`  first question: median ratio to the ${floors.at(-1)[0]} ${median(ratios).toFixed(2)}x `
     + `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)}; goal: ${goal}x)`);
   const at = (step) => (steps[step] ? median(steps[step]).toFixed(1) : '-');
   console.log(`  the page, median ms from navigation: terminal on the screen ${at('terminal')}; `
