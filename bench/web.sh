@@ -5,7 +5,8 @@
 # works through a paste of 20 000 lines (bench/web_bench.mjs), in headless
 # Chromium. Lighthouse and the browser driver are the benchmark's own npm
 # packages (bench/package.json, pinned in bench/package-lock.json).
-#   bench/web.sh     (ROUNDS=N rounds of LOADS=N loads of each; 7 and 10)
+#   bench/web.sh     (ROUNDS=N rounds of LOADS=N loads of each; 7 and 10;
+#                    TIMES_ONLY=1: the download and the times, no more)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for tool in em++ node npm chromium rsvg-convert; do
@@ -16,7 +17,7 @@ cmake --build --preset web >/dev/null
 out=build/bench/web
 rm -rf "$out"
 mkdir -p "$out"
-cp -r build/web/page/. bench/web_floor*.html bench/web_floor*.js "$out"
+cp -r build/web/page/. bench/web_floor.html bench/web_floor*.js "$out"
 npm=build/bench/npm
 mkdir -p "$npm"
 cp bench/web_bench.mjs support/web_fixture.mjs "$npm"

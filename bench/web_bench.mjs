@@ -19,7 +19,7 @@
 // Run by bench/web.sh, which builds the page. Goals: a first visit 1.25x the
 // floor, a repeat visit 1.15x, 400 KiB; accessibility, best practices and
 // SEO 100, mobile and desktop.
-//   node web_bench.mjs <folder with the page and the floor page> [rounds] [loads]
+//   [TIMES_ONLY=1] node web_bench.mjs <folder with the page and the floor page> [rounds] [loads]
 
 import { gzipSync } from 'node:zlib';
 import { readdir, readFile } from 'node:fs/promises';
@@ -67,7 +67,10 @@ async function load(page, url) {
   await page.waitForFunction(() => window.timings.question, { timeout: 60_000 });
   return page.evaluate(() => {
     const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('christmas_day.wasm'));
-    return { ...window.timings, fetchStart: wasm?.startTime, fetchEnd: wasm?.responseEnd };
+    const document = performance.getEntriesByType('navigation')[0];
+    return {
+      ...window.timings, fetchStart: wasm?.startTime, fetchEnd: wasm?.responseEnd, byWorker: document.workerStart > 0,
+    };
   });
 }
 
@@ -99,7 +102,11 @@ async function open(file, { repeat = false, worker = false, stopped = false } = 
     timings = await load(page, url);
   }
   await context.close();
-  return { ms: timings.question, timings, asked };
+  const { byWorker, ...steps } = timings;
+  if (byWorker !== worker) {
+    throw new Error(`${file}: ${byWorker ? 'served by a worker' : 'not served by its worker'}`);
+  }
+  return { ms: timings.question, timings: steps, asked };
 }
 
 // Stops the service workers of the page's context, as the browser does with
@@ -149,7 +156,7 @@ console.log(`kept for offline use by the service worker, fetched after: ${(kept 
 // the median of each step of the page's loads, where its time beyond the
 // floor's goes.
 const plainFloor = ['floor', 'web_floor.html', { worker: false, stopped: false }];
-const workerFloor = ['floor with a worker', 'web_floor_worker.html', { worker: true }];
+const workerFloor = ['floor with a worker', 'web_floor.html?worker', { worker: true }];
 const visits = [
   { name: 'first visit', goal: 1.25, floors: [plainFloor], page: {} },
   { name: 'repeat visit, the worker running', goal: 1.15, floors: [plainFloor, workerFloor],
@@ -192,7 +199,13 @@ for (const { name, goal, floors, page: how } of visits) {
     + `${at('compileEnd')}; instantiated by ${at('instantiateEnd')}; first question ${at('question')}`);
 }
 
-// Lighthouse, on each page, on a phone and on a computer.
+// Lighthouse, on each page, on a phone and on a computer; with TIMES_ONLY=1,
+// the benchmark ends here, for a quick comparison of the times.
+if (process.env.TIMES_ONLY === '1') {
+  await browser.close();
+  server.close();
+  process.exit(0);
+}
 const gzipped = await serveFolder(folder, { gzip: true });
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 console.log(`\nLighthouse, served gzipped:\n${''.padEnd(22)} ${categories.map((c) => c.padStart(15)).join('')}`);

@@ -6,7 +6,9 @@ const terminale = new Terminal({ cols: 80, rows: 25, fontSize: 16, screenReaderM
 terminale.open(document.getElementById('terminale'));
 terminale.write("le prime due cifre dell'anno da voi considerato: ");
 
-const worker = document.documentElement.dataset.worker;
-if (worker) {
-  navigator.serviceWorker.register(worker);
+// Opened as web_floor.html?worker, an offline app too, with a cache-first
+// worker (web_floor_worker.js), registered as the page registers its own:
+// once loaded, the browser idle.
+if (new URLSearchParams(location.search).has('worker')) {
+  window.addEventListener('load', () => requestIdleCallback(() => navigator.serviceWorker.register('web_floor_worker.js')));
 }

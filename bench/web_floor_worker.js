@@ -2,7 +2,7 @@
 // floor's files at install and serves them from then on, as the least an
 // offline app's worker does.
 const nome = 'web_floor';
-const file = ['web_floor_worker.html', 'web_floor.js', 'xterm.mjs', 'xterm.css', 'style.css'];
+const file = ['web_floor.html?worker', 'web_floor.js', 'xterm.mjs', 'xterm.css', 'style.css'];
 
 self.addEventListener('install', (evento) => {
   evento.waitUntil(caches.open(nome).then((cache) => cache.addAll(file)));
