@@ -70,6 +70,7 @@ christmas_day_component(emscripten
   NAME "Emscripten's runtime, with its C library (musl) and libc++"
   LICENCE "(MIT OR NCSA) AND MIT AND Apache-2.0 WITH LLVM-exception"
   PROGRAM em++
+  TEXTS /usr/share/common-licenses/Apache-2.0
   IN web-zip)
 christmas_day_component(xterm NAME "xterm.js" LICENCE MIT
   NPM @xterm/xterm

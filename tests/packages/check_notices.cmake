@@ -2,9 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # A file of the release as a distributor's review reads it: its
 # THIRD_PARTY_NOTICES.txt gives every component packaging/components.cmake
 # says the format carries, with the version the build machine has (its
-# package database, the page's lock file) and its licence texts; and what
-# can be seen built into its files (a runtime's own messages) is a component
-# the notices give.
+# package database, the page's lock file) and the texts of its licences
+# that Debian keeps apart; and what can be seen built into its files (a
+# runtime's own messages) is a component the notices give.
 #   cmake -DPACKAGE=<file> -DFORMAT=<format> -DOUT=<scratch folder>
 #     -DFACTS=<the tree's third_party_components.tsv>
 #     [-DLOCK=<the page's package-lock.json>] -P check_notices.cmake
@@ -78,12 +78,26 @@ foreach(id IN LISTS declared)
   if(at EQUAL -1)
     message(FATAL_ERROR "the notices have no section:${section}")
   endif()
-  # Each licence text the table names is there whole.
-  foreach(text IN LISTS christmas_day_component_${id}_TEXTS)
-    file(READ ${text} content)
-    string(FIND "${notices}" "${content}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "the notices lack ${text}, for ${id}")
+  # Each licence of its expression whose text Debian keeps in
+  # /usr/share/common-licenses, where a Debian copyright file refers to it
+  # rather than quoting it, is there whole: a path on the build machine is
+  # nowhere in the download.
+  string(REGEX MATCHALL "[A-Za-z0-9.+-]+" terms
+    "${christmas_day_component_${id}_LICENCE}")
+  list(REMOVE_ITEM terms AND OR WITH)
+  foreach(term IN LISTS terms)
+    string(REGEX REPLACE "-(only|or-later)$" "" text "${term}")
+    if(NOT EXISTS /usr/share/common-licenses/${text})
+      string(REGEX REPLACE "\\.0$" "" text "${text}")
+    endif()
+    set(text /usr/share/common-licenses/${text})
+    if(EXISTS ${text})
+      file(READ ${text} content)
+      string(FIND "${notices}" "${content}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "the notices lack ${text}, the text of ${term}, "
+          "for ${id}")
+      endif()
     endif()
   endforeach()
 endforeach()
