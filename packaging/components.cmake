@@ -74,6 +74,7 @@ christmas_day_component(emscripten
   IN web-zip)
 christmas_day_component(xterm NAME "xterm.js" LICENCE MIT
   NPM @xterm/xterm
+  TEXTS ${CMAKE_CURRENT_LIST_DIR}/notices/xterm-microsoft.txt
   IN web-zip)
 christmas_day_component(xterm-pty NAME "xterm-pty" LICENCE MIT
   NPM xterm-pty

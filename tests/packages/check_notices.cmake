@@ -102,6 +102,35 @@ foreach(id IN LISTS declared)
   endforeach()
 endforeach()
 
+# A script whose header gives its licence by a file that ships nowhere
+# ("Licensed under the MIT License. See License.txt in the project root")
+# has that licence's terms, after its holder's copyright, in the notices.
+set(holders "")
+foreach(file IN LISTS found)
+  if(file MATCHES "\\.m?js$")
+    file(READ ${unpacked}/${file} code)
+    string(REGEX MATCHALL "Copyright \\(c\\) [^\n]*\\. All rights reserved\\.\n\
+[ *]*Licensed under the MIT License\\. See License\\.txt" headers "${code}")
+    foreach(header IN LISTS headers)
+      string(REGEX REPLACE "^Copyright \\(c\\) ([^\n]*)\\. All rights.*" "\\1"
+        holder "${header}")
+      list(APPEND holders "${holder}")
+      string(FIND "${notices}" "Copyright (c) ${holder}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${file} is ${holder}'s under the MIT License, "
+          "which its header refers to a License.txt for; the notices give no "
+          "copyright of ${holder}")
+      endif()
+      string(SUBSTRING "${notices}" ${at} -1 after)
+      string(FIND "${after}" "Permission is hereby granted, free of charge" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "the notices give ${holder}'s copyright, but not "
+          "the MIT License's terms after it")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
 # What is seen built in is given.
 set(seen_count 0)
 foreach(id IN LISTS christmas_day_components)
@@ -127,5 +156,10 @@ foreach(id IN LISTS christmas_day_components)
   endforeach()
 endforeach()
 list(LENGTH declared count)
+list(REMOVE_DUPLICATES holders)
+if(NOT holders)
+  set(holders none)
+endif()
 message(STATUS "${PACKAGE}: the notices give all ${count} components, at the "
-  "build machine's versions; ${seen_count} seen built in")
+  "build machine's versions; ${seen_count} seen built in; the MIT terms of "
+  "the holders that scripts' headers name apart: ${holders}")
