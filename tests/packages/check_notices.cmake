@@ -102,12 +102,12 @@ foreach(id IN LISTS declared)
   endforeach()
 endforeach()
 
-# A script whose header gives its licence by a file that ships nowhere
+# A file whose header gives its licence by a file that ships nowhere
 # ("Licensed under the MIT License. See License.txt in the project root")
 # has that licence's terms, after its holder's copyright, in the notices.
 set(holders "")
 foreach(file IN LISTS found)
-  if(file MATCHES "\\.m?js$")
+  if(NOT IS_DIRECTORY ${unpacked}/${file})
     file(READ ${unpacked}/${file} code)
     string(REGEX MATCHALL "Copyright \\(c\\) [^\n]*\\. All rights reserved\\.\n\
 [ *]*Licensed under the MIT License\\. See License\\.txt" headers "${code}")
