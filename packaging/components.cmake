@@ -10,7 +10,7 @@ include_guard(GLOBAL)
 
 # christmas_day_component(<id> NAME <name> LICENCE <SPDX expression>
 #   (LINKED <library file>... | PROGRAM <program> | NPM <npm package>)
-#   [TEXTS <file>...] IN <format>... [ONLY_IN <format>...])
+#   [TEXTS <file>...] [MODIFIED <how>] IN <format>... [ONLY_IN <format>...])
 #   NAME      how the notices name it;
 #   LICENCE   its licence, as an SPDX expression;
 #   LINKED    the libraries of it the program is linked with, as the tree's
@@ -21,6 +21,7 @@ include_guard(GLOBAL)
 #   NPM       or the npm package, as the page's package-lock.json pins it;
 #   TEXTS     licence texts beyond the package's own copyright file (or the
 #             npm package's LICENSE), which refers to them;
+#   MODIFIED  how the build changes it, where it ships changed;
 #   IN        the formats whose files have it built in: only where the
 #             program is linked in full (the release's trees), not a
 #             distribution's build linked to the system's libraries;
@@ -28,7 +29,7 @@ include_guard(GLOBAL)
 #             formats do (the installer's own code, not in the zip).
 set(christmas_day_components "")
 function(christmas_day_component id)
-  cmake_parse_arguments(C "" "NAME;LICENCE;PROGRAM;NPM"
+  cmake_parse_arguments(C "" "NAME;LICENCE;PROGRAM;NPM;MODIFIED"
     "LINKED;TEXTS;IN;ONLY_IN" ${ARGN})
   set(where "packaging/components.cmake: the component ${id}")
   if(NOT C_NAME OR NOT C_LICENCE OR NOT C_IN)
@@ -37,7 +38,7 @@ function(christmas_day_component id)
   if(NOT C_LINKED AND NOT C_PROGRAM AND NOT C_NPM)
     message(FATAL_ERROR "${where} is found by LINKED, PROGRAM or NPM")
   endif()
-  set(keys NAME LICENCE LINKED PROGRAM NPM TEXTS IN ONLY_IN)
+  set(keys NAME LICENCE LINKED PROGRAM NPM TEXTS MODIFIED IN ONLY_IN)
   foreach(key IN LISTS keys)
     set(christmas_day_component_${id}_${key} "${C_${key}}" PARENT_SCOPE)
   endforeach()
@@ -78,6 +79,9 @@ christmas_day_component(xterm NAME "xterm.js" LICENCE MIT
   IN web-zip)
 christmas_day_component(xterm-pty NAME "xterm-pty" LICENCE MIT
   NPM xterm-pty
+  MODIFIED "at build time, by packaging/web/patch_xterm_pty.cmake in \
+christmas_day's source archive (a long line copied a character at a time, \
+and the line being typed kept to 4095 characters)"
   IN web-zip)
 
 # The components a format's files carry, in the order declared.

@@ -115,6 +115,11 @@ foreach(id IN LISTS ids)
   else()
     set(files "every file these notices come with")
   endif()
+  # Shipped changed: said in its section, and in what the bill reads.
+  set(modified "")
+  if(christmas_day_component_${id}_MODIFIED)
+    set(modified "  modified: ${christmas_day_component_${id}_MODIFIED}\n")
+  endif()
   string(APPEND notices "
 ================================================================================
 ${name}
@@ -123,7 +128,7 @@ ${name}
   supplier: ${c_supplier}
   source:   ${c_source}
   built in: ${files}
-")
+${modified}")
   foreach(text IN LISTS c_texts)
     file(READ ${text} content)
     get_filename_component(text_name ${text} NAME)
@@ -132,6 +137,10 @@ ${name}
 
 ${content}")
   endforeach()
+  if(christmas_day_component_${id}_MODIFIED)
+    string(APPEND c_source
+      ", modified ${christmas_day_component_${id}_MODIFIED}")
+  endif()
   list(JOIN christmas_day_component_${id}_IN "," formats)
   string(APPEND facts
     "${id}\t${name}\t${c_version}\t${licence}\t${c_supplier}\t${c_source}\t${formats}\t${c_from}\t${c_purl}\n")

@@ -2,12 +2,15 @@ cmake_minimum_required(VERSION 3.25)
 # A file of the release as a distributor's review reads it: its
 # THIRD_PARTY_NOTICES.txt gives every component packaging/components.cmake
 # says the format carries, with the version the build machine has (its
-# package database, the page's lock file) and the texts of its licences
-# that Debian keeps apart; and what can be seen built into its files (a
-# runtime's own messages) is a component the notices give.
+# package database, the page's lock file), the texts of its licences that
+# Debian keeps apart, and, for an npm package, whether the page ships it
+# modified (its file's bytes against the package's); and what can be seen
+# built into its files (a runtime's own messages) is a component the
+# notices give.
 #   cmake -DPACKAGE=<file> -DFORMAT=<format> -DOUT=<scratch folder>
 #     -DFACTS=<the tree's third_party_components.tsv>
-#     [-DLOCK=<the page's package-lock.json>] -P check_notices.cmake
+#     [-DLOCK=<the page's package-lock.json>
+#      -DNODE_MODULES=<where npm installed it>] -P check_notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/components.cmake)
 
@@ -21,6 +24,10 @@ set(seen_xterm "xterm\\.mjs" "Terminal")
 set(seen_xterm-pty "xterm-pty\\.mjs" "openpty")
 # (NSIS's stub is the installer itself, not a file it holds.)
 set(seen_nsis "" "")
+# An npm package's file as the page ships it, and the package's own: where
+# the two differ, the notices say the component is modified, else not.
+set(npm_file_xterm "xterm.mjs" "lib/xterm.mjs")
+set(npm_file_xterm-pty "xterm-pty.mjs" "index.mjs")
 
 set(unpacked ${OUT}/notices-${FORMAT})
 file(REMOVE_RECURSE ${unpacked})
@@ -77,6 +84,34 @@ foreach(id IN LISTS declared)
   string(FIND "${notices}" "${section}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the notices have no section:${section}")
+  endif()
+  # Modified or not, as the shipped bytes are against the package's.
+  if(from MATCHES "^npm:(.*)@[^@|]+\\|")
+    set(npm "${CMAKE_MATCH_1}")
+    list(GET npm_file_${id} 0 shipped)
+    list(GET npm_file_${id} 1 original)
+    set(shipped_path "")
+    foreach(file IN LISTS found)
+      if(file STREQUAL shipped OR file MATCHES "/${shipped}$")
+        set(shipped_path ${unpacked}/${file})
+      endif()
+    endforeach()
+    if(NOT shipped_path)
+      message(FATAL_ERROR "${PACKAGE} has no ${shipped}, for ${id}")
+    endif()
+    file(SHA256 ${shipped_path} shipped_sum)
+    file(SHA256 ${NODE_MODULES}/${npm}/${original} original_sum)
+    string(SUBSTRING "${notices}" ${at} -1 header)
+    string(FIND "${header}" "\n\n" end)
+    string(SUBSTRING "${header}" 0 ${end} header)
+    string(FIND "${header}" "\n  modified: " said)
+    if(NOT shipped_sum STREQUAL original_sum AND said EQUAL -1)
+      message(FATAL_ERROR "${shipped} is not ${npm}'s ${original} as its "
+        "package has it, and the notices do not say ${id} is modified")
+    elseif(shipped_sum STREQUAL original_sum AND NOT said EQUAL -1)
+      message(FATAL_ERROR "the notices say ${id} is modified, but ${shipped} "
+        "is ${npm}'s ${original} as its package has it")
+    endif()
   endif()
   # Each licence of its expression whose text Debian keeps in
   # /usr/share/common-licenses, where a Debian copyright file refers to it
