@@ -354,17 +354,18 @@ TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
   }
   trace.append("write");
 
-  // One run without a signal: the calls the pause makes, in order.
-  std::vector<TracedCall> calls;
-  {
-    Child c(Child::Mode::terminal, traced({"-e", trace}));
+  // A run without a signal, traced so: the calls the pause makes, in order.
+  const auto counted = [&](const std::string& traced_calls) {
+    Child c(Child::Mode::terminal, traced({"-e", traced_calls}));
     reach_the_pause(c);
-    ASSERT_FALSE(ends_or_waits(c)) << "the pause did not wait for a key";
+    EXPECT_FALSE(ends_or_waits(c)) << "the pause did not wait for a key";
     c.send("x");
     c.wait();
-    ASSERT_TRUE(c.exited() && c.code() == 0) << c.output();
-    calls = calls_of_the_pause(log_);
-  }
+    EXPECT_TRUE(c.exited() && c.code() == 0) << c.output();
+    return calls_of_the_pause(log_);
+  };
+  const std::vector<TracedCall> calls = counted(trace);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   ASSERT_FALSE(calls.empty()) << "no call of the pause in the trace";
   for (const std::string_view name : pause_calls) {
     EXPECT_TRUE(
@@ -380,34 +381,51 @@ TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
     // The calls are counted from the start of the run, and their number
     // before the pause is not always the same from run to run under the
     // sanitizers, whose start-up reads /proc in as many calls as it takes:
-    // the key's read, the 41st of the counted run, was once never reached.
-    // Where the Nth call comes before the pause's prompt, or never, the run
-    // says nothing of the pause; it is run again (at most three times,
-    // saying so), and only a run in which the signal came inside the pause
-    // is judged. The writes are traced too, to tell where it came.
+    // in one CI run the counted run's key read was the 35th read, and in
+    // three runs after it the 35th read came before the pause. Where the
+    // Nth call comes before the pause's prompt, or never, the run says
+    // nothing of the pause: the calls are counted afresh in a run of their
+    // own, and it is run again with the number of the same call of the
+    // pause (at most three times, saying so). Only a run in which the
+    // signal came inside the pause is judged. The writes are traced too,
+    // to tell where it came.
+    const auto same_name = [&](const TracedCall& other) {
+      return other.name == call.name;
+    };
+    const auto ordinal = std::count_if(
+        calls.begin(), calls.begin() + (&call - calls.data()), same_name);
+    int nth = call.nth;
     std::unique_ptr<Child> run;
     termios before{};
     bool ended_by_itself = false;
     Injection where = Injection::none;
     for (int attempt = 1; attempt <= 3; ++attempt) {
+      if (attempt > 1) {
+        std::vector<TracedCall> again =
+            counted("trace=" + call.name + ",write");
+        std::erase_if(again, [&](const auto& c) { return !same_name(c); });
+        if (static_cast<std::size_t>(ordinal) < again.size()) {
+          nth = again[ordinal].nth;
+        }
+      }
       run = std::make_unique<Child>(
           Child::Mode::terminal,
           traced({"-e", "trace=" + call.name + ",write", "-e",
                   "inject=" + call.name + ":signal=" + signal_name +
-                      ":when=" + std::to_string(call.nth)}));
+                      ":when=" + std::to_string(nth)}));
       before = run->terminal_settings();
       ended_by_itself = !to_the_pause(*run) || ends_or_waits(*run);
       if (!ended_by_itself) run->send("x");
       run->wait();
       where = injection(log_, signal_name);
       if (where == Injection::in_the_pause) break;
-      std::cout << call.what << "  (" << call.name << " #" << call.nth
-                << ")  SIG" << signal_name << ": "
+      std::cout << call.what << "  (" << call.name << " #" << nth << ")  SIG"
+                << signal_name << ": "
                 << (where == Injection::none ? "not injected"
                                              : "injected before the pause")
                 << ", the run made "
                 << (where == Injection::none ? "fewer" : "more")
-                << " such calls before it; run again\n";
+                << " such calls before it; counted again, and run again\n";
     }
     Child& c = *run;
     ASSERT_EQ(where, Injection::in_the_pause)
@@ -420,7 +438,7 @@ TEST_P(PauseRace, ASignalAtAnyCallOfThePauseEndsItWithTheTerminalAsFound) {
     EXPECT_EQ(c.code(), signal) << "ended by another signal";
     EXPECT_TRUE(same_settings(c.terminal_settings(), before))
         << "the terminal was not restored";
-    std::cout << call.what << "  (" << call.name << " #" << call.nth << ")  SIG"
+    std::cout << call.what << "  (" << call.name << " #" << nth << ")  SIG"
               << signal_name << ": "
               << (ended_by_itself ? "ended with no key" : "waited for a key")
               << ", then " << (c.exited() ? "exited " : "killed by signal ")
