@@ -39,9 +39,8 @@ bool same_settings(const termios& a, const termios& b) {
 }
 
 // Answers the two questions as typed at the keyboard, each only once it has
-// been asked, and returns at the pause with the terminal settings it had
-// before the program started.
-// Whether it got there: the program may have ended before.
+// been asked; whether it got to the pause (the program may have ended
+// before).
 bool to_the_pause(Child& c) {
   if (!c.read_until(t::first_prompt)) return false;
   c.send("20\n");
@@ -50,6 +49,8 @@ bool to_the_pause(Child& c) {
   return c.read_until(pause_prompt);
 }
 
+// The same, failing the test unless it got there; gives the terminal
+// settings it had before the program started.
 termios reach_the_pause(Child& c) {
   const termios before = c.terminal_settings();
   EXPECT_TRUE(to_the_pause(c)) << c.output();
@@ -208,10 +209,6 @@ struct TracedCall {
   bool after_wait = false;  // made once the wait for a key is over
 };
 
-// The calls of the pause in a traced run's log: every call of the kinds above
-// made after the pause prompt was written.
-// Whether strace delivered the signal it was told to inject: it logs it as
-// sent by the kernel.
 // Where strace delivered the signal it was told to inject (it logs it as sent
 // by the kernel), if it did: before or after the pause's prompt was written.
 enum class Injection { none, before_the_pause, in_the_pause };
@@ -236,6 +233,8 @@ Injection injection(const std::string& log_file,
   return Injection::none;
 }
 
+// The calls of the pause in a traced run's log: every call of the kinds above
+// made after the pause prompt was written.
 std::vector<TracedCall> calls_of_the_pause(const std::string& log_file) {
   std::ifstream log(log_file);
   std::map<std::string, int, std::less<>> seen;
