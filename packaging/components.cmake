@@ -122,6 +122,7 @@ function(christmas_day_notices_file file)
   list(JOIN CHRISTMAS_DAY_STATIC_LINK_OPTIONS " " link_options)
   set(arguments -DSYSTEM=${christmas_day_system}
     -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_OPTIONS=${link_options}"
+    -DC_LIBRARY=${CHRISTMAS_DAY_C_LIBRARY}
     -DOUT=${file} -DFACTS=${facts})
   if(christmas_day_system STREQUAL "web")
     list(APPEND arguments -DLOCK=${web_source}/package-lock.json

@@ -23,6 +23,7 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/cross_runtime.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/c_library.cmake)
 
 # christmas_day_platform(<name> SYSTEM <system> PROCESSOR <processor>
 #   PROGRAM <file> [TOOLCHAIN <file in cmake/toolchains>]
@@ -239,9 +240,10 @@ christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
   # Debian's cross toolchain's C and C++ runtime, for qemu-user.
   LAUNCHER qemu-aarch64=qemu-user -L @RUNTIME@
   TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
-  # The arm64 .deb's dependencies are read from Debian's arm64 runtime; the
-  # static program links Debian's arm64 C library, the x86-64 one's version
-  # (cmake/toolchains/aarch64-linux-gnu.cmake).
+  # The arm64 .deb's dependencies are read from Debian's arm64 runtime; a
+  # tree of the tests links its static program with Debian's arm64 C
+  # library, the x86-64 one's version (cmake/toolchains/aarch64-linux-gnu.cmake;
+  # the release brings its own, christmas_day_release_c_library).
   NEEDS "/usr/lib/aarch64-linux-gnu/libstdc++.so.6=dpkg --add-architecture \
 arm64 && apt-get update && apt-get install libstdc++6:arm64"
     "/usr/lib/aarch64-linux-gnu/libc.a=dpkg --add-architecture arm64 && \
@@ -582,4 +584,20 @@ function(christmas_day_platform_files_missing out platform)
     endif()
   endforeach()
   set(${out} "${lacking}" PARENT_SCOPE)
+endfunction()
+
+# christmas_day_release_c_library(<reason> <folder>): the C library the
+# release's static Linux programs link, with its source, fetched into
+# <folder> for the processors of every Linux platform
+# (cmake/c_library.cmake), unless it is there; <reason> is empty once it is,
+# else says why it could not be had.
+function(christmas_day_release_c_library reason folder)
+  christmas_day_select(platforms platform SYSTEM linux)
+  set(architectures "")
+  foreach(platform IN LISTS platforms)
+    set(processor ${christmas_day_platform_${platform}_PROCESSOR})
+    list(APPEND architectures ${christmas_day_processor_${processor}_DEB})
+  endforeach()
+  christmas_day_c_library(why FOLDER ${folder} ARCHITECTURES ${architectures})
+  set(${reason} "${why}" PARENT_SCOPE)
 endfunction()

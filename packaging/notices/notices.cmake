@@ -7,10 +7,12 @@ cmake_minimum_required(VERSION 3.25)
 # id, name, version, licence, supplier, source, formats, where from, and
 # its package URL).
 # Read off what the build used: the Debian package that holds the library
-# the compiler links with (or the program that builds it in), and the
-# page's npm packages as npm installed them from their lock file.
+# the compiler links with (or the program that builds it in, or the package
+# the release fetched the C library from), and the page's npm packages as
+# npm installed them from their lock file.
 #   cmake -DSYSTEM=<linux|windows|web> -DCOMPILER=<the tree's C++ compiler>
 #     [-DLINK_OPTIONS=<what the toolchain adds to a static link, spaced>]
+#     [-DC_LIBRARY=<the folder of the C library the release fetched>]
 #     [-DLOCK=<the page's package-lock.json> -DNODE_MODULES=<where npm
 #     installed it>] -DOUT=<notices file>
 #     -DFACTS=<facts file> -P notices.cmake
@@ -31,7 +33,7 @@ function(debian_package prefix file)
   string(REGEX REPLACE ": /.*" "" package "${owner}")
   string(REGEX REPLACE "[:,].*" "" name "${package}")
   execute_process(COMMAND dpkg-query --show
-      "--showformat=\${Version}\t\${source:Package}\t\${source:Version}\t\${Maintainer}"
+      "--showformat=\${Version}\t\${source:Package}\t\${source:Version}\t\${Maintainer}\t\${Built-Using}"
       ${package}
     OUTPUT_VARIABLE facts COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\t" ";" facts "${facts}")
@@ -39,6 +41,21 @@ function(debian_package prefix file)
   list(GET facts 1 source)
   list(GET facts 2 source_version)
   list(GET facts 3 supplier)
+  list(GET facts 4 built_using)
+  # A cross compiler's runtime is packaged from a wrapper's source
+  # (gcc-12-cross, gcc-mingw-w64) that builds it from another's, which
+  # Debian records as Built-Using: that is the source of what is linked.
+  if(NOT built_using STREQUAL "")
+    string(REPLACE "," ";" built_from "${built_using}")
+    list(LENGTH built_from count)
+    if(NOT count EQUAL 1 OR NOT built_using MATCHES
+        "^ *([^ ]+) +\\(= *([^ )]+)\\) *$")
+      message(FATAL_ERROR "${package} is built using ${built_using}: which "
+        "of these is the source of ${file}?")
+    endif()
+    set(source ${CMAKE_MATCH_1})
+    set(source_version ${CMAKE_MATCH_2})
+  endif()
   set(${prefix}_version "${version}" PARENT_SCOPE)
   set(${prefix}_supplier "${supplier} (Debian)" PARENT_SCOPE)
   set(${prefix}_source
@@ -49,6 +66,40 @@ function(debian_package prefix file)
   set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
     PARENT_SCOPE)
   set(${prefix}_texts /usr/share/doc/${name}/copyright PARENT_SCOPE)
+endfunction()
+
+# The C library the release fetched with its source (cmake/c_library.cmake),
+# with its facts: read off the package it was unpacked from, and its source
+# named as the release publishes it.
+function(fetched_c_library prefix file)
+  file(READ ${C_LIBRARY}/c-library.json json)
+  foreach(key package version source source_version maintainer)
+    string(JSON ${key} GET "${json}" ${key})
+  endforeach()
+  file(RELATIVE_PATH inside ${C_LIBRARY} ${file})
+  string(REGEX REPLACE "/.*" "" arch "${inside}")
+  string(JSON deb GET "${json}" architectures ${arch} deb)
+  string(JSON count LENGTH "${json}" source_files)
+  set(names "")
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE ${last})
+    string(JSON path GET "${json}" source_files ${at})
+    get_filename_component(name ${path} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  list(JOIN names ", " names)
+  set(${prefix}_version "${version}" PARENT_SCOPE)
+  set(${prefix}_supplier "${maintainer} (Debian)" PARENT_SCOPE)
+  set(${prefix}_source
+    "Debian source package ${source} ${source_version}, published with christmas_day's release: ${names}"
+    PARENT_SCOPE)
+  get_filename_component(deb_name ${deb} NAME)
+  set(${prefix}_from "fetched:${deb_name}" PARENT_SCOPE)
+  string(REPLACE "+" "%2B" purl_version "${source_version}")
+  set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
+    PARENT_SCOPE)
+  set(${prefix}_texts ${C_LIBRARY}/${arch}/usr/share/doc/${package}/copyright
+    PARENT_SCOPE)
 endfunction()
 
 set(notices "Third-party notices
@@ -79,7 +130,15 @@ foreach(id IN LISTS ids)
     if(NOT IS_ABSOLUTE "${file}")
       message(FATAL_ERROR "${COMPILER} links no ${library}")
     endif()
-    debian_package(c "${file}")
+    set(fetched OFF)
+    if(C_LIBRARY)
+      cmake_path(IS_PREFIX C_LIBRARY "${file}" NORMALIZE fetched)
+    endif()
+    if(fetched)
+      fetched_c_library(c "${file}")
+    else()
+      debian_package(c "${file}")
+    endif()
   elseif(christmas_day_component_${id}_PROGRAM)
     find_program(program ${christmas_day_component_${id}_PROGRAM}
       NO_CACHE REQUIRED)

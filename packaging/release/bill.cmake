@@ -1,5 +1,6 @@
 # The release's bill of materials, in CycloneDX 1.6's JSON: every file of
-# the release (its name and SHA-256, as SHA256SUMS gives them) and what is
+# the release (its name and SHA-256, as SHA256SUMS gives them; the C
+# library's source among them) and what is
 # built into each (name, version, licence, supplier, and where its source
 # is: the Debian source package and version, or the npm package with its
 # lock file's integrity), as each tree recorded it when it wrote its
@@ -77,10 +78,14 @@ function(christmas_day_bill)
         list(GET fields 4 supplier)
         list(GET fields 5 source)
         list(GET fields 8 purl)
-        # What names the package it came from: Debian's binary package, or
-        # the npm package's integrity as the lock file pins it.
+        # What names the package it came from: Debian's binary package
+        # installed on the build machine, or the one the release fetched
+        # (its file, as the archive names it), or the npm package's
+        # integrity as the lock file pins it.
         if(from MATCHES "^deb:(.*)$")
           set(property "debian:binary-package")
+        elseif(from MATCHES "^fetched:(.*)$")
+          set(property "debian:fetched-binary-package")
         else()
           string(REGEX MATCH "\\|(.*)$" _ "${from}")
           set(property "npm:integrity")

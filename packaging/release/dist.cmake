@@ -1,6 +1,8 @@
 # The whole release, made by one command (`cmake --workflow --preset dist`):
 # every platform of packaging/formats.cmake built and packed in a tree of its
-# own below this one (trees.cmake), the formats made from the source, and
+# own below this one (trees.cmake), the static Linux programs linked with a
+# C library fetched with its source (cmake/c_library.cmake), the formats
+# made from the source, and
 # exactly the declared files gathered in CHRISTMAS_DAY_DIST_DIR with their
 # SHA256SUMS, and the release's own formats made from them (gather.cmake). A
 # release needs every platform and format, so a missing tool, or a machine of
@@ -27,12 +29,29 @@ if(missing)
 endif()
 christmas_day_check_release_names(${PROJECT_VERSION})
 
+# The C library of the static Linux programs, with its source, which the
+# release publishes: fetched once into the folder (a second build of the
+# release, or one given a folder already fetched, fetches nothing).
+set(CHRISTMAS_DAY_C_LIBRARY_FOLDER ${CMAKE_BINARY_DIR}/c-library CACHE PATH
+  "Where the release fetches the C library its static Linux programs link, \
+with its source (cmake/c_library.cmake)")
+christmas_day_release_c_library(no_c_library ${CHRISTMAS_DAY_C_LIBRARY_FOLDER})
+if(no_c_library)
+  message(FATAL_ERROR "The release publishes the source of the C library "
+    "its static Linux programs link, and no version of it could be had with "
+    "its source: ${no_c_library}")
+endif()
+
 include(ExternalProject)
 set(platform_targets "")
 foreach(platform IN LISTS christmas_day_platforms)
   christmas_day_release_folder(tree ${CMAKE_BINARY_DIR} ${platform})
   christmas_day_release_folder(packages ${CMAKE_BINARY_DIR} ${platform}/packages)
   christmas_day_platform_tree_options(options ${platform})
+  if(christmas_day_platform_${platform}_SYSTEM STREQUAL "linux")
+    list(APPEND options
+      -DCHRISTMAS_DAY_C_LIBRARY=${CHRISTMAS_DAY_C_LIBRARY_FOLDER})
+  endif()
   ExternalProject_Add(dist_${platform}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${tree}
@@ -62,6 +81,7 @@ endforeach()
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DTREES=${CMAKE_BINARY_DIR}
     -DOUT=${CHRISTMAS_DAY_DIST_DIR} -DVERSION=${PROJECT_VERSION}
+    -DC_LIBRARY=${CHRISTMAS_DAY_C_LIBRARY_FOLDER}
     -DDOWNLOAD_URL=${CHRISTMAS_DAY_DOWNLOAD_URL}
     -DHOMEPAGE=${PROJECT_HOMEPAGE_URL} -DDESCRIPTION=${PROJECT_DESCRIPTION}
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake

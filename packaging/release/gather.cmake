@@ -17,6 +17,7 @@ cmake_minimum_required(VERSION 3.25)
 # and what they name is checked by the hashes they hold, each a line of
 # SHA256SUMS.
 #   cmake -DTREES=<the release command's build tree> -DOUT=<folder>
+#     -DC_LIBRARY=<the folder of the C library fetched with its source>
 #     -DVERSION=<version> -DDOWNLOAD_URL=<the release's address>
 #     -DHOMEPAGE=<the project's site> -DDESCRIPTION=<its line> -P gather.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../format_scripts.cmake)
@@ -61,6 +62,20 @@ foreach(format IN LISTS christmas_day_formats)
   endforeach()
 endforeach()
 
+# The source of the C library the static Linux programs link, as the archive
+# served it: the .dsc and the files it names, published beside them.
+file(READ ${C_LIBRARY}/c-library.json c_library)
+string(JSON count LENGTH "${c_library}" source_files)
+math(EXPR last "${count} - 1")
+foreach(at RANGE ${last})
+  string(JSON file GET "${c_library}" source_files ${at})
+  set(path ${C_LIBRARY}/${file})
+  get_filename_component(name_${path} ${path} NAME)
+  list(APPEND files ${path})
+  set(format_${path} c-library-source)
+  set(tree_${path} "")
+endforeach()
+
 list(REMOVE_DUPLICATES package_folders)
 foreach(folder IN LISTS package_folders)
   file(GLOB packed LIST_DIRECTORIES true ${folder}/*)
@@ -79,6 +94,9 @@ set(names "")
 foreach(path IN LISTS files)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "the release lacks ${path}")
+  elseif(name_${path} IN_LIST names)
+    message(FATAL_ERROR "the release would have two files named "
+      "${name_${path}}")
   endif()
   file(COPY_FILE ${path} ${OUT}/${name_${path}})
   list(APPEND names ${name_${path}})

@@ -87,7 +87,9 @@ shows "Il giorno di Natale dell'anno 2025 sara' giovedi'." ||
 
 # The program is xterm's child, asleep in the pause's wait for a key.
 program=$(pgrep -P "$terminal" -x christmas_day) || fail "no program in the terminal"
-waits() { grep -q poll_schedule_timeout "/proc/$program/wchan" 2>/dev/null; }
+# (The kernel names where it sleeps in select by a function that differs
+# between kernels: poll_schedule_timeout on some, do_select on Linux 7.3.)
+waits() { grep -qE '^(poll_schedule_timeout|do_select|core_sys_select)$' "/proc/$program/wchan" 2>/dev/null; }
 wait_for 30 "wait for a key" waits
 import -window "$window" "$out/pause.png"
 

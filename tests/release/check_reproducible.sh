@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # check_reproducible.sh --archive FILE --first DIR --work DIR --url URL
+#   [--c-library DIR]
 # Makes the release a second time, from the source archive FILE that the
 # first release (kept in --first by make_release.sh) was made from, in a
 # folder of another name and length below WORK, with another umask, time
@@ -10,12 +11,14 @@
 # must be the archive it was made from.
 set -euo pipefail
 . "$(dirname "$0")/../harness/checks.sh"
-options archive first work url -- "$@"
+c_library=""
+options archive first work url c_library -- "$@"
 : "${archive:?--archive}" "${first:?--first}" "${work:?--work}" "${url:?--url}"
 second=$work/second
 "$(dirname "$0")/make_release.sh" --archive "$archive" \
   --tree "$work/a-second-copy-in-a-folder-with-a-longer-name" --keep "$second" \
-  --url "$url" --umask 077 --tz Pacific/Kiritimati --locale POSIX
+  --url "$url" --umask 077 --tz Pacific/Kiritimati --locale POSIX \
+  ${c_library:+--c-library "$c_library"}
 
 if diff -r "$first" "$second" >/dev/null; then
   echo "the two releases are identical: $(($(wc -l <"$first/dist/SHA256SUMS"))) packages and SHA256SUMS, and the repositories' unsigned indexes ($(ls "$first/indexes" | tr '\n' ' '))"

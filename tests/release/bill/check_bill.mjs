@@ -3,9 +3,11 @@
 // CycloneDX's own library, its schemas and its strict JSON validator); every
 // file of SHA256SUMS named with that hash, and nothing else; each file's
 // components those packaging/components.cmake gives its format; each
-// component at the build machine's version (Debian's package database, the
-// page's package-lock.json); one glibc in the static programs of both
-// processors. Each way a bill can be wrong is also made once and must be
+// component at the build machine's version and from its source (Debian's
+// package database, with Built-Using for a cross compiler's runtime; the
+// page's package-lock.json; the C library the release fetched, at the
+// version whose source it publishes); one glibc in the static programs of
+// both processors. Each way a bill can be wrong is also made once and must be
 // found.
 // Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
 // CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
@@ -30,17 +32,33 @@ const read = (release) => ({
     .map((line) => line.split(/ +/)).map(([sum, name]) => [name, sum])),
 });
 
+// A package of the build machine's: its version, and the source what it
+// holds is built from, as Debian records it (Built-Using, where a wrapper's
+// source builds it from another's, as the cross compilers' runtimes are).
 const installed = new Map();
-const debianVersion = (binaryPackage) => {
+const debianPackage = (binaryPackage) => {
   if (!installed.has(binaryPackage)) {
-    installed.set(binaryPackage, execFileSync('dpkg-query',
-      ['--show', '--showformat=${Version}', binaryPackage], { encoding: 'utf8' }));
+    const [version, source, sourceVersion, builtUsing] = execFileSync('dpkg-query',
+      ['--show', '--showformat=${Version}\t${source:Package}\t${source:Version}\t${Built-Using}',
+        binaryPackage], { encoding: 'utf8' }).split('\t');
+    const [, usedSource, usedVersion] = /^(\S+) \(= (\S+)\)$/.exec(builtUsing.trim()) ?? [];
+    installed.set(binaryPackage, {
+      version,
+      purl: `pkg:deb/debian/${usedSource ?? source}@${(usedVersion ?? sourceVersion).replace(/\+/g, '%2B')}?arch=source`,
+    });
   }
   return installed.get(binaryPackage);
 };
 
+// The version of the C library's source the release publishes, as its .dsc
+// says: what the static programs' glibc must be.
+const publishedGlibc = (release, sums) => {
+  const dsc = [...sums.keys()].find((name) => /^glibc_.*\.dsc$/.test(name));
+  return dsc && /^Version: (.+)$/m.exec(readFileSync(path.join(release, dsc), 'utf8'))?.[1];
+};
+
 // What is wrong with a bill, one line each; none for a sound one.
-const faults = (bill, sums) => {
+const faults = (bill, sums, release) => {
   const found = [];
   const files = new Map(bill.components.filter((c) => c.type === 'file').map((c) => [c.name, c]));
   const libraries = new Map(bill.components.filter((c) => c.type === 'library').map((c) => [c['bom-ref'], c]));
@@ -72,10 +90,18 @@ const faults = (bill, sums) => {
     if (!library.licenses?.length || !library.supplier?.name || !library.purl) {
       found.push(`${library['bom-ref']}: no licence, supplier or package URL`);
     }
-    if (property['debian:binary-package']) {
-      const version = debianVersion(property['debian:binary-package']);
+    if (property['debian:fetched-binary-package']) {
+      const version = publishedGlibc(release, sums);
+      if (library.version !== version || !property['debian:fetched-binary-package'].includes(`_${version}_`)) {
+        found.push(`${library['bom-ref']}: the bill says ${library.version} (${property['debian:fetched-binary-package']}), the release publishes the source of ${version ?? 'no glibc'}`);
+      }
+    } else if (property['debian:binary-package']) {
+      const { version, purl } = debianPackage(property['debian:binary-package']);
       if (library.version !== version) {
         found.push(`${library['bom-ref']}: the bill says ${library.version}, the build machine has ${version}`);
+      }
+      if (library.purl !== purl) {
+        found.push(`${library['bom-ref']}: the bill's source is ${library.purl}, Debian's is ${purl}`);
       }
     } else {
       const npm = library.purl.replace(/^pkg:npm\//, '').replace(/^%40/, '@').replace(/@[^@]+$/, '');
@@ -101,7 +127,7 @@ for (const release of releases) {
   });
 
   test(`${where}: every file, with its hash, and what each has built in, at the build machine's versions`, () => {
-    assert.deepEqual(faults(JSON.parse(text), sums), []);
+    assert.deepEqual(faults(JSON.parse(text), sums, release), []);
   });
 
   test(`${where}: the static programs of both processors carry one glibc`, () => {
@@ -115,7 +141,7 @@ for (const release of releases) {
     const changed = (change) => {
       const bill = JSON.parse(text);
       change(bill);
-      return faults(bill, sums);
+      return faults(bill, sums, release);
     };
     const someFile = [...expected].find(([, ids]) => ids.length)[0];
     assert.match(changed((bill) => {
@@ -123,7 +149,14 @@ for (const release of releases) {
     }).join('\n'), /is not in the bill/, 'a component left out');
     assert.match(changed((bill) => {
       bill.components.find((c) => c.type === 'library').version += '.1';
-    }).join('\n'), /the build machine has|not what package-lock\.json pins/, 'a changed version');
+    }).join('\n'), /the build machine has|not what package-lock\.json pins|the release publishes the source of/, 'a changed version');
+    assert.match(changed((bill) => {
+      bill.components.find((c) => c['bom-ref'].startsWith('glibc@')).version += '.1';
+    }).join('\n'), /the release publishes the source of/, 'a glibc other than its published source');
+    assert.match(changed((bill) => {
+      bill.components.find((c) => c['bom-ref'].startsWith('gcc-runtime@')).purl =
+        'pkg:deb/debian/gcc-12-cross@15?arch=source';
+    }).join('\n'), /Debian's is pkg:deb\/debian\/gcc-12@/, 'a wrapper named for the source');
     assert.match(changed((bill) => {
       bill.components.find((c) => c.type === 'file').hashes[0].content = '0'.repeat(64);
     }).join('\n'), /hash is not SHA256SUMS's/, 'a changed hash');
