@@ -20,6 +20,7 @@
 #                             which a check can read the hashes from again
 # Included at configure time, by the release command and by the tests.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 
 # christmas_day_c_library(<reason> FOLDER <folder> ARCHITECTURES <deb arch>...)
 # Fetches the C library into <folder>, unless it is there already. <reason>
@@ -145,7 +146,7 @@ downloaded:\n${log}" PARENT_SCOPE)
   set(keys package version source source_version maintainer)
   foreach(key IN LISTS keys)
     list(POP_FRONT facts value)
-    c_library_json_string(value "${value}")
+    christmas_day_json_string(value "${value}")
     string(JSON json SET "${json}" ${key} "${value}")
   endforeach()
   string(JSON source GET "${json}" source)
@@ -183,13 +184,6 @@ downloaded:\n${log}" PARENT_SCOPE)
   endforeach()
   string(JSON json SET "${json}" source_files "${files}")
   file(WRITE ${C_FOLDER}/c-library.json "${json}\n")
-endfunction()
-
-# A JSON string of <text>.
-function(c_library_json_string out text)
-  string(REPLACE "\\" "\\\\" text "${text}")
-  string(REPLACE "\"" "\\\"" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
 # The versions of <package> that apt-cache madison lists from the indexes

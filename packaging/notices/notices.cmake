@@ -1,11 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes a tree's THIRD_PARTY_NOTICES.txt: for each component of
-# packaging/components.cmake that the tree's files carry, what it is, its
-# version and licence, who supplies it and where its source is, then its
-# licence texts as the build machine has them; and, for the release's bill
-# of materials, the same facts one component a line (tab-separated:
-# id, name, version, licence, supplier, source, formats, where from, and
-# its package URL).
+# packaging/components.json that the tree's files carry, what it is, its
+# version and licence, who supplies it and where its source is, what it
+# holds that has a version of its own, then its licence texts as the build
+# machine has them; and, for the release's bill of materials, the same facts
+# as JSON (an array, a component each: id, name, version, licence,
+# supplier, source, formats, purl, origin (the Debian package installed, the
+# package the release fetched, or the npm package and its integrity),
+# parts, modified, and the hashes of the library linked or of the npm
+# package's file the page's is made from).
 # Read off what the build used: the Debian package that holds the library
 # the compiler links with (or the program that builds it in, or the package
 # the release fetched the C library from), and the page's npm packages as
@@ -18,6 +21,7 @@ cmake_minimum_required(VERSION 3.25)
 #     -DFACTS=<facts file> -P notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../components.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/json.cmake)
 
 christmas_day_system_components(ids ${SYSTEM})
 
@@ -61,7 +65,8 @@ function(debian_package prefix file)
   set(${prefix}_source
     "Debian source package ${source} ${source_version} (apt-get source ${source}=${source_version})"
     PARENT_SCOPE)
-  set(${prefix}_from "deb:${package}" PARENT_SCOPE)
+  set(${prefix}_origin "{\"debian\": \"${package}\"}" PARENT_SCOPE)
+  set(${prefix}_package "${package}" PARENT_SCOPE)
   string(REPLACE "+" "%2B" purl_version "${source_version}")
   set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
     PARENT_SCOPE)
@@ -94,12 +99,84 @@ function(fetched_c_library prefix file)
     "Debian source package ${source} ${source_version}, published with christmas_day's release: ${names}"
     PARENT_SCOPE)
   get_filename_component(deb_name ${deb} NAME)
-  set(${prefix}_from "fetched:${deb_name}" PARENT_SCOPE)
+  set(${prefix}_origin "{\"fetched\": \"${deb_name}\"}" PARENT_SCOPE)
+  set(${prefix}_package "" PARENT_SCOPE)
   string(REPLACE "+" "%2B" purl_version "${source_version}")
   set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
     PARENT_SCOPE)
   set(${prefix}_texts ${C_LIBRARY}/${arch}/usr/share/doc/${package}/copyright
     PARENT_SCOPE)
+endfunction()
+
+# Who supplies an npm package: its author, as its package.json gives it,
+# else the holder its licence's first copyright line names.
+function(npm_supplier out folder)
+  file(READ ${folder}/package.json package)
+  string(JSON author ERROR_VARIABLE absent GET "${package}" author)
+  if(NOT absent AND author MATCHES "^{")
+    string(JSON author GET "${author}" name)
+  endif()
+  if(absent OR author STREQUAL "")
+    file(GLOB licence LIST_DIRECTORIES false ${folder}/LICENSE*)
+    file(STRINGS "${licence}" lines REGEX "Copyright \\([cC]\\)" LIMIT_COUNT 1)
+    string(REGEX REPLACE ".*Copyright \\([cC]\\) *[0-9, -]*(.*)$" "\\1"
+      author "${lines}")
+    string(REGEX REPLACE "^[ ,]+" "" author "${author}")
+  endif()
+  if(author STREQUAL "")
+    message(FATAL_ERROR "${folder}: no author, nor a copyright holder in "
+      "its licence, to name as its supplier")
+  endif()
+  set(${out} "${author}" PARENT_SCOPE)
+endfunction()
+
+# The parts a component declares, each at the version its package's file
+# gives: <out>, a JSON array; <lines>, a line each for the notices.
+function(component_parts out lines declared package)
+  set(parts "[]")
+  set(text "")
+  string(JSON count ERROR_VARIABLE absent LENGTH "${declared}" parts)
+  if(absent OR count EQUAL 0)
+    set(${out} "[]" PARENT_SCOPE)
+    set(${lines} "" PARENT_SCOPE)
+    return()
+  endif()
+  execute_process(COMMAND dpkg-query --listfiles ${package}
+    OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" listed "${listed}")
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE ${last})
+    string(JSON part GET "${declared}" parts ${at})
+    foreach(key id name licence version_file version_pattern cpe)
+      string(JSON ${key} GET "${part}" ${key})
+    endforeach()
+    set(found "")
+    foreach(file IN LISTS listed)
+      if(file MATCHES "${version_file}$")
+        set(found ${file})
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "${package} has no file *${version_file}, which "
+        "gives the version of its part ${id}")
+    endif()
+    file(READ ${found} content)
+    if(NOT content MATCHES "${version_pattern}")
+      message(FATAL_ERROR "${found} does not give ${id}'s version as "
+        "packaging/components.json expects (${version_pattern})")
+    endif()
+    set(version ${CMAKE_MATCH_1})
+    string(REPLACE "@VERSION@" "${version}" cpe "${cpe}")
+    set(entry "{}")
+    foreach(key id name licence version cpe)
+      christmas_day_json_string(value "${${key}}")
+      string(JSON entry SET "${entry}" ${key} "${value}")
+    endforeach()
+    string(JSON parts SET "${parts}" ${at} "${entry}")
+    string(APPEND text "  contains: ${name} ${version} (${licence})\n")
+  endforeach()
+  set(${out} "${parts}" PARENT_SCOPE)
+  set(${lines} "${text}" PARENT_SCOPE)
 endfunction()
 
 set(notices "Third-party notices
@@ -113,7 +190,7 @@ source is, and which files have it. A library under the GNU LGPL linked
 into the program can be changed and the program linked again with it from
 these sources: the program's build is in its source archive.
 ")
-set(facts "")
+set(facts "[]")
 separate_arguments(link_options UNIX_COMMAND "${LINK_OPTIONS}")
 if(LOCK)
   file(READ ${LOCK} lock)
@@ -121,6 +198,8 @@ endif()
 foreach(id IN LISTS ids)
   set(name "${christmas_day_component_${id}_NAME}")
   set(licence "${christmas_day_component_${id}_LICENCE}")
+  set(component "{}")
+  christmas_day_component_json(declared ${id})
   if(christmas_day_component_${id}_LINKED)
     list(GET christmas_day_component_${id}_LINKED 0 library)
     execute_process(COMMAND ${COMPILER} ${link_options}
@@ -139,6 +218,12 @@ foreach(id IN LISTS ids)
     else()
       debian_package(c "${file}")
     endif()
+    # The library as linked: what a scanner can match the program's bytes
+    # against.
+    file(SHA256 ${file} sha256)
+    file(SHA512 ${file} sha512)
+    get_filename_component(file_name ${file} NAME)
+    string(JSON component SET "${component}" library "{\"name\": \"${file_name}\", \"SHA-256\": \"${sha256}\", \"SHA-512\": \"${sha512}\"}")
   elseif(christmas_day_component_${id}_PROGRAM)
     find_program(program ${christmas_day_component_${id}_PROGRAM}
       NO_CACHE REQUIRED)
@@ -150,16 +235,24 @@ foreach(id IN LISTS ids)
       string(JSON ${key} GET "${lock}" packages node_modules/${npm} ${key})
     endforeach()
     if(NOT license STREQUAL licence)
-      message(FATAL_ERROR "packaging/components.cmake gives ${npm} the "
+      message(FATAL_ERROR "packaging/components.json gives ${npm} the "
         "licence ${licence}, its package says ${license}")
     endif()
     set(c_version "${version}")
-    set(c_supplier "the npm registry's package ${npm}")
+    npm_supplier(c_supplier ${NODE_MODULES}/${npm})
     set(c_source "npm package ${npm}@${version} (its lock file's integrity ${integrity})")
-    set(c_from "npm:${npm}@${version}|${integrity}")
+    set(c_origin "{\"npm\": \"${npm}\", \"integrity\": \"${integrity}\"}")
     string(REGEX REPLACE "^@" "%40" purl_name "${npm}")
     set(c_purl "pkg:npm/${purl_name}@${version}")
     file(GLOB c_texts LIST_DIRECTORIES false ${NODE_MODULES}/${npm}/LICENSE*)
+    # The package's own file that the page's is made from, for the bill's
+    # pedigree of a file shipped changed.
+    string(JSON package_file GET "${declared}" ships package_file)
+    set(original ${NODE_MODULES}/${npm}/${package_file})
+    file(SHA256 ${original} sha256)
+    file(SHA512 ${original} sha512)
+    christmas_day_json_string(original_json "${original}")
+    string(JSON component SET "${component}" package_file "{\"path\": ${original_json}, \"SHA-256\": \"${sha256}\", \"SHA-512\": \"${sha512}\"}")
   endif()
   list(APPEND c_texts ${christmas_day_component_${id}_TEXTS})
   set(files "")
@@ -174,6 +267,8 @@ foreach(id IN LISTS ids)
   else()
     set(files "every file these notices come with")
   endif()
+  # What it holds that has a version of its own, read off its package.
+  component_parts(parts contains "${declared}" "${c_package}")
   # Shipped changed: said in its section, and in what the bill reads.
   set(modified "")
   if(christmas_day_component_${id}_MODIFIED)
@@ -187,7 +282,7 @@ ${name}
   supplier: ${c_supplier}
   source:   ${c_source}
   built in: ${files}
-${modified}")
+${contains}${modified}")
   foreach(text IN LISTS c_texts)
     file(READ ${text} content)
     get_filename_component(text_name ${text} NAME)
@@ -196,13 +291,24 @@ ${modified}")
 
 ${content}")
   endforeach()
+  foreach(key id name licence)
+    christmas_day_json_string(value "${${key}}")
+    string(JSON component SET "${component}" ${key} "${value}")
+  endforeach()
+  foreach(key version supplier source purl)
+    christmas_day_json_string(value "${c_${key}}")
+    string(JSON component SET "${component}" ${key} "${value}")
+  endforeach()
+  christmas_day_json_strings(formats ${christmas_day_component_${id}_IN})
+  string(JSON component SET "${component}" formats "${formats}")
+  string(JSON component SET "${component}" origin "${c_origin}")
+  string(JSON component SET "${component}" parts "${parts}")
   if(christmas_day_component_${id}_MODIFIED)
-    string(APPEND c_source
-      ", modified ${christmas_day_component_${id}_MODIFIED}")
+    christmas_day_json_string(value "${christmas_day_component_${id}_MODIFIED}")
+    string(JSON component SET "${component}" modified "${value}")
   endif()
-  list(JOIN christmas_day_component_${id}_IN "," formats)
-  string(APPEND facts
-    "${id}\t${name}\t${c_version}\t${licence}\t${c_supplier}\t${c_source}\t${formats}\t${c_from}\t${c_purl}\n")
+  string(JSON at LENGTH "${facts}")
+  string(JSON facts SET "${facts}" ${at} "${component}")
 endforeach()
 # Rewritten only when changed: the tree's build runs this every time.
 foreach(pair "OUT;notices" "FACTS;facts")

@@ -78,6 +78,13 @@ foreach(format IN LISTS formats)
   list(APPEND source_targets dist_${format})
 endforeach()
 
+# What writes the bill of materials: CycloneDX's library, installed as its
+# lock file pins it.
+include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
+christmas_day_release_folder(bill_folder ${CMAKE_BINARY_DIR} bill)
+christmas_day_npm_ci(dist_bill FROM ${CMAKE_CURRENT_LIST_DIR}/bill
+  TO ${bill_folder} FILES bill.mjs)
+
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DTREES=${CMAKE_BINARY_DIR}
     -DOUT=${CHRISTMAS_DAY_DIST_DIR} -DVERSION=${PROJECT_VERSION}
@@ -85,6 +92,6 @@ add_custom_target(dist ALL
     -DDOWNLOAD_URL=${CHRISTMAS_DAY_DOWNLOAD_URL}
     -DHOMEPAGE=${PROJECT_HOMEPAGE_URL} -DDESCRIPTION=${PROJECT_DESCRIPTION}
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake
-  DEPENDS ${platform_targets} ${source_targets}
+  DEPENDS ${platform_targets} ${source_targets} dist_bill
   COMMENT "Gathering the release in ${CHRISTMAS_DAY_DIST_DIR}"
   VERBATIM)

@@ -26,7 +26,89 @@ include(${CMAKE_CURRENT_LIST_DIR}/trees.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/bill.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../names.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/json.cmake)
 christmas_day_signing_keys(openpgp authenticode)
+
+# <out>: what the package <file> requires of the system, as JSON ({kind,
+# names}, or null for a file that is no package): a .deb's Depends, an
+# .rpm's requirements but rpm's own.
+function(bill_requirements out file generator)
+  set(names "")
+  if(generator STREQUAL "DEB")
+    set(kind deb)
+    execute_process(COMMAND dpkg-deb --field ${file} Depends
+      OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ", *" ";" names "${depends}")
+  elseif(generator STREQUAL "RPM")
+    set(kind rpm)
+    execute_process(COMMAND rpm -qp --requires ${file}
+      OUTPUT_VARIABLE requires OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY ERROR_QUIET)
+    string(REPLACE "\n" ";" requires "${requires}")
+    foreach(name IN LISTS requires)
+      if(NOT name MATCHES "^rpmlib\\(")
+        list(APPEND names "${name}")
+      endif()
+    endforeach()
+  else()
+    set(${out} null PARENT_SCOPE)
+    return()
+  endif()
+  christmas_day_json_strings(names ${names})
+  set(${out} "{\"kind\": \"${kind}\", \"names\": ${names}}" PARENT_SCOPE)
+endfunction()
+
+# <out>: the tools that made the release's files (every platform's and
+# format's, and CMake), each as the Debian package that holds the program,
+# at its version, as JSON.
+function(bill_tools out)
+  set(needs cmake=cmake)
+  foreach(platform IN LISTS christmas_day_platforms)
+    list(APPEND needs ${christmas_day_platform_${platform}_TOOLS})
+  endforeach()
+  foreach(format IN LISTS christmas_day_formats)
+    list(APPEND needs ${christmas_day_format_${format}_TOOLS})
+  endforeach()
+  list(APPEND needs g++=g++)
+  list(REMOVE_DUPLICATES needs)
+  set(tools "[]")
+  set(seen "")
+  foreach(need IN LISTS needs)
+    string(REGEX REPLACE "=.*" "" program "${need}")
+    find_program(found ${program} NO_CACHE REQUIRED)
+    file(REAL_PATH ${found} found)
+    execute_process(COMMAND dpkg-query --search ${found}
+      OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
+    unset(found)
+    if(NOT rc EQUAL 0)
+      continue()
+    endif()
+    string(REGEX REPLACE ":? /.*" "" package "${owner}")
+    string(REGEX REPLACE ",.*" "" package "${package}")
+    if(package IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${package})
+    execute_process(COMMAND dpkg-query --show
+        "--showformat=\${Package}\t\${Version}\t\${Architecture}" ${package}
+      OUTPUT_VARIABLE facts COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\t" ";" facts "${facts}")
+    list(GET facts 0 name)
+    list(GET facts 1 version)
+    list(GET facts 2 architecture)
+    set(tool "{}")
+    foreach(pair "package;name" "version;version" "architecture;architecture")
+      list(GET pair 0 key)
+      list(GET pair 1 variable)
+      christmas_day_json_string(value "${${variable}}")
+      string(JSON tool SET "${tool}" ${key} "${value}")
+    endforeach()
+    string(JSON at LENGTH "${tools}")
+    string(JSON tools SET "${tools}" ${at} "${tool}")
+  endforeach()
+  set(${out} "${tools}" PARENT_SCOPE)
+endfunction()
 
 # Every file the formats declare: where it was made (<path>), its name
 # (name_<path>), its format (format_<path>) and the tree that packed it
@@ -170,22 +252,65 @@ if(signed_indexes)
   list(APPEND signed "the repositories' indexes (OpenPGP)")
 endif()
 
-# The bill of materials of the files, as signed, with their sums and what
-# each tree recorded of what its files have built in; SHA256SUMS lists it
-# too.
+# The bill of materials of the files, as signed (bill/bill.mjs, through
+# CycloneDX's library, installed by the release command in <trees>/bill):
+# what each tree recorded of what its files have built in, what the .debs
+# and .rpms require of the system, and the tools that made them.
 christmas_day_bill_name(bill ${VERSION})
+set(sums "")
+set(bill_files "[]")
 foreach(path IN LISTS files)
   set(name ${name_${path}})
   file(SHA256 ${OUT}/${name} sum_${name})
-  set(bill_format_${name} ${format_${path}})
-  set(bill_facts_${name} "")
-  if(tree_${path} AND EXISTS ${tree_${path}}/third_party_components.tsv)
-    set(bill_facts_${name} ${tree_${path}}/third_party_components.tsv)
+  string(APPEND sums "${sum_${name}}  ${name}\n")
+  set(format ${format_${path}})
+  set(facts "")
+  if(tree_${path} AND EXISTS ${tree_${path}}/third_party_components.json)
+    set(facts ${tree_${path}}/third_party_components.json)
   endif()
+  set(entry "{}")
+  foreach(key name format facts)
+    christmas_day_json_string(value "${${key}}")
+    string(JSON entry SET "${entry}" ${key} "${value}")
+  endforeach()
+  bill_requirements(requires ${OUT}/${name}
+    "${christmas_day_format_${format}_GENERATOR}")
+  string(JSON entry SET "${entry}" requires "${requires}")
+  string(JSON at LENGTH "${bill_files}")
+  string(JSON bill_files SET "${bill_files}" ${at} "${entry}")
 endforeach()
+bill_tools(bill_tools)
 christmas_day_release_date(release_epoch release_date)
-christmas_day_bill(OUT ${OUT}/${bill} VERSION ${VERSION} DATE ${release_epoch}
-  HOMEPAGE ${HOMEPAGE} VENDOR ${christmas_day_vendor} FILES ${names})
+set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})
+string(TIMESTAMP timestamp "%Y-%m-%dT%H:%M:%SZ" UTC)
+# The same release, the same serial number: named by what it holds.
+string(UUID serial NAMESPACE 6ba7b811-9dad-11d1-80b4-00c04fd430c8
+  NAME "christmas_day ${VERSION}\n${sums}" TYPE SHA1)
+christmas_day_format_url(source_url source ${VERSION} ${DOWNLOAD_URL})
+string(REGEX REPLACE "/[^/]*$" "" version_url "${source_url}")
+set(input "{}")
+set(serial "urn:uuid:${serial}")
+set(vendor "${christmas_day_vendor}")
+set(components ${CMAKE_CURRENT_LIST_DIR}/../components.json)
+set(out ${OUT}/${bill})
+set(release ${OUT})
+set(cmake ${CMAKE_COMMAND})
+foreach(pair "version;VERSION" "timestamp;timestamp" "serial;serial"
+    "vendor;vendor" "homepage;HOMEPAGE" "download;version_url"
+    "source_archive;source_url" "components;components" "out;out"
+    "release;release" "cmake;cmake")
+  list(GET pair 0 key)
+  list(GET pair 1 variable)
+  christmas_day_json_string(value "${${variable}}")
+  string(JSON input SET "${input}" ${key} "${value}")
+endforeach()
+string(JSON input SET "${input}" files "${bill_files}")
+string(JSON input SET "${input}" tools "${bill_tools}")
+christmas_day_release_folder(bill_folder ${TREES} bill)
+file(WRITE ${bill_folder}/input.json "${input}\n")
+find_program(NODE node REQUIRED)
+execute_process(COMMAND ${NODE} ${bill_folder}/bill.mjs ${bill_folder}/input.json
+  COMMAND_ERROR_IS_FATAL ANY)
 file(SHA256 ${OUT}/${bill} sum_${bill})
 list(APPEND names ${bill})
 list(SORT names)

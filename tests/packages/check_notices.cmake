@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # A file of the release as a distributor's review reads it: its
-# THIRD_PARTY_NOTICES.txt gives every component packaging/components.cmake
+# THIRD_PARTY_NOTICES.txt gives every component packaging/components.json
 # says the format carries, with the version the build machine has (its
 # package database, the page's lock file), the texts of its licences that
 # Debian keeps apart, and, for an npm package, whether the page ships it
@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # built into its files (a runtime's own messages) is a component the
 # notices give.
 #   cmake -DPACKAGE=<file> -DFORMAT=<format> -DOUT=<scratch folder>
-#     -DFACTS=<the tree's third_party_components.tsv>
+#     -DFACTS=<the tree's third_party_components.json>
 #     [-DLOCK=<the page's package-lock.json>
 #      -DNODE_MODULES=<where npm installed it>] -P check_notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
@@ -24,10 +24,6 @@ set(seen_xterm "xterm\\.mjs" "Terminal")
 set(seen_xterm-pty "xterm-pty\\.mjs" "openpty")
 # (NSIS's stub is the installer itself, not a file it holds.)
 set(seen_nsis "" "")
-# An npm package's file as the page ships it, and the package's own: where
-# the two differ, the notices say the component is modified, else not.
-set(npm_file_xterm "xterm.mjs" "lib/xterm.mjs")
-set(npm_file_xterm-pty "xterm-pty.mjs" "index.mjs")
 
 set(unpacked ${OUT}/notices-${FORMAT})
 file(REMOVE_RECURSE ${unpacked})
@@ -51,30 +47,33 @@ file(READ ${notices_file} notices)
 # The components the table gives the format, and the facts the tree
 # recorded of each.
 christmas_day_format_components(declared ${FORMAT})
-file(STRINGS ${FACTS} lines)
+file(READ ${FACTS} facts)
 if(LOCK)
   file(READ ${LOCK} lock)
 endif()
-foreach(line IN LISTS lines)
-  string(REPLACE "\t" ";" fields "${line}")
-  list(GET fields 0 id)
-  set(facts_${id} "${fields}")
+string(JSON count LENGTH "${facts}")
+math(EXPR last "${count} - 1")
+foreach(at RANGE ${last})
+  string(JSON recorded GET "${facts}" ${at})
+  string(JSON id GET "${recorded}" id)
+  set(facts_${id} "${recorded}")
 endforeach()
 
 foreach(id IN LISTS declared)
   if(NOT DEFINED facts_${id})
     message(FATAL_ERROR "the build recorded nothing of ${id}")
   endif()
-  list(GET facts_${id} 2 version)
-  list(GET facts_${id} 7 from)
+  string(JSON version GET "${facts_${id}}" version)
+  string(JSON debian ERROR_VARIABLE not_debian GET "${facts_${id}}" origin
+    debian)
+  string(JSON npm ERROR_VARIABLE not_npm GET "${facts_${id}}" origin npm)
   # The version is the build machine's.
-  if(from MATCHES "^deb:(.*)$")
+  if(NOT not_debian)
     execute_process(COMMAND dpkg-query --show --showformat=\${Version}
-        ${CMAKE_MATCH_1}
+        ${debian}
       OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
-  elseif(from MATCHES "^npm:(.*)@[^@|]+\\|")
-    string(JSON installed GET "${lock}" packages node_modules/${CMAKE_MATCH_1}
-      version)
+  elseif(NOT not_npm)
+    string(JSON installed GET "${lock}" packages node_modules/${npm} version)
   endif()
   if(NOT installed STREQUAL version)
     message(FATAL_ERROR "${id}: the notices say ${version}, the build "
@@ -88,10 +87,10 @@ foreach(id IN LISTS declared)
     message(FATAL_ERROR "the notices have no section:${section}")
   endif()
   # Modified or not, as the shipped bytes are against the package's.
-  if(from MATCHES "^npm:(.*)@[^@|]+\\|")
-    set(npm "${CMAKE_MATCH_1}")
-    list(GET npm_file_${id} 0 shipped)
-    list(GET npm_file_${id} 1 original)
+  if(NOT not_npm)
+    christmas_day_component_json(declaration ${id})
+    string(JSON shipped GET "${declaration}" ships page_file)
+    string(JSON original GET "${declaration}" ships package_file)
     packaged_file(shipped_path ${shipped})
     file(SHA256 ${shipped_path} shipped_sum)
     file(SHA256 ${NODE_MODULES}/${npm}/${original} original_sum)
@@ -178,7 +177,7 @@ foreach(id IN LISTS christmas_day_components)
         math(EXPR seen_count "${seen_count} + 1")
         if(NOT id IN_LIST declared)
           message(FATAL_ERROR "${file} has ${id} built in (${text}), which "
-            "packaging/components.cmake does not give ${FORMAT}")
+            "packaging/components.json does not give ${FORMAT}")
         endif()
       endif()
     endif()

@@ -12,11 +12,15 @@
 // Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
 // CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
 // the release, its name then the ids of its components), CHRISTMAS_DAY_LOCK
-// (the page's package-lock.json).
+// (the page's package-lock.json), CHRISTMAS_DAY_COMPONENTS
+// (packaging/components.json), CHRISTMAS_DAY_NODE_MODULES (the page's npm
+// packages as the release's web tree installed them).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Validation } from '@cyclonedx/cyclonedx-library';
 
@@ -25,6 +29,9 @@ const billName = `christmas_day-${process.env.CHRISTMAS_DAY_VERSION}.cdx.json`;
 const expected = new Map(readFileSync(process.env.CHRISTMAS_DAY_EXPECTED, 'utf8')
   .trim().split('\n').map((line) => line.split(' ')).map(([name, ...ids]) => [name, ids]));
 const lock = JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_LOCK, 'utf8'));
+const components = new Map(JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_COMPONENTS, 'utf8'))
+  .components.map((c) => [c.id, c]));
+const nodeModules = process.env.CHRISTMAS_DAY_NODE_MODULES;
 
 const read = (release) => ({
   text: readFileSync(path.join(release, billName), 'utf8'),
@@ -57,18 +64,70 @@ const publishedGlibc = (release, sums) => {
   return dsc && /^Version: (.+)$/m.exec(readFileSync(path.join(release, dsc), 'utf8'))?.[1];
 };
 
+const sha = (algorithm, file) => createHash(algorithm).update(readFileSync(file)).digest('hex');
+const hashOf = (component, alg) => component.hashes?.find((h) => h.alg === alg)?.content;
+
+// A member of a zip of the release, unpacked once.
+const unpacked = new Map();
+const member = (zip, name) => {
+  if (!unpacked.has(zip)) {
+    const folder = mkdtempSync(path.join(tmpdir(), 'check-bill-'));
+    execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: folder });
+    unpacked.set(zip, folder);
+  }
+  return execFileSync('find', [unpacked.get(zip), '-type', 'f', '-name', name],
+    { encoding: 'utf8' }).trim();
+};
+
+// An npm package's component against the page as shipped: its hashes are
+// the shipped file's; where that file is not the package's own, it has the
+// package as its ancestor (with the package's file's hash) and a patch, and
+// claims no package URL of its own; else it names the package.
+const npmFaults = (library, zip) => {
+  const found = [];
+  const ref = library['bom-ref'];
+  const id = ref.replace(/@[^@]+$/, '');
+  const { ships, found_by: { npm } } = components.get(id);
+  const shipped = member(zip, ships.page_file);
+  const original = path.join(nodeModules, npm, ships.package_file);
+  const pinned = lock.packages[`node_modules/${npm}`];
+  if (hashOf(library, 'SHA-256') !== sha('sha256', shipped) || hashOf(library, 'SHA-512') !== sha('sha512', shipped)) {
+    found.push(`${ref}: its hashes are not those of ${ships.page_file} as the page ships it`);
+  }
+  const named = library.pedigree?.ancestors?.[0] ?? library;
+  const integrity = (named.properties ?? library.properties ?? []).find((p) => p.name === 'npm:integrity')?.value;
+  if (named.version !== pinned?.version || integrity !== pinned?.integrity ||
+      named.purl !== `pkg:npm/${npm.replace(/^@/, '%40')}@${pinned?.version}`) {
+    found.push(`${ref}: not what package-lock.json pins`);
+  }
+  if (sha('sha256', shipped) !== sha('sha256', original)) {
+    if (!library.pedigree) {
+      found.push(`${ref}: ${ships.page_file} is not ${npm}'s ${ships.package_file}, and the bill calls it unmodified`);
+    } else if (hashOf(named, 'SHA-256') !== sha('sha256', original) || !library.pedigree.patches?.[0]?.diff?.text?.content) {
+      found.push(`${ref}: its ancestor is not ${npm}'s ${ships.package_file}, or no patch says what changed`);
+    }
+    if (library.purl) found.push(`${ref}: modified, it names ${library.purl} as if it were that package`);
+  } else if (library.pedigree) {
+    found.push(`${ref}: ${ships.page_file} is ${npm}'s ${ships.package_file}, and the bill calls it modified`);
+  }
+  return found;
+};
+
 // What is wrong with a bill, one line each; none for a sound one.
 const faults = (bill, sums, release) => {
   const found = [];
   const files = new Map(bill.components.filter((c) => c.type === 'file').map((c) => [c.name, c]));
-  const libraries = new Map(bill.components.filter((c) => c.type === 'library').map((c) => [c['bom-ref'], c]));
+  const requirement = (c) => (c.properties ?? []).find((p) => p.name === 'christmas_day:requirement')?.value;
+  const libraries = new Map(bill.components.filter((c) => c.type === 'library' && !requirement(c))
+    .map((c) => [c['bom-ref'], c]));
+  const requirements = new Map(bill.components.filter(requirement).map((c) => [c['bom-ref'], requirement(c)]));
   for (const [name, sum] of sums) {
     if (name === billName) continue;
     const file = files.get(name);
     if (!file) {
       found.push(`${name} is not in the bill`);
-    } else if (file.hashes?.[0]?.alg !== 'SHA-256' || file.hashes[0].content !== sum) {
-      found.push(`${name}: the bill's hash is not SHA256SUMS's`);
+    } else if (hashOf(file, 'SHA-256') !== sum || hashOf(file, 'SHA-512') !== sha('sha512', path.join(release, name))) {
+      found.push(`${name}: the bill's hash is not SHA256SUMS's, or its SHA-512 not the file's`);
     }
   }
   for (const name of files.keys()) {
@@ -76,7 +135,7 @@ const faults = (bill, sums, release) => {
   }
   const dependsOn = new Map(bill.dependencies.map((d) => [d.ref, d.dependsOn ?? []]));
   for (const [name, ids] of expected) {
-    const refs = dependsOn.get(`file:${name}`) ?? [];
+    const refs = (dependsOn.get(`file:${name}`) ?? []).filter((ref) => !requirements.has(ref));
     for (const id of ids) {
       if (!refs.some((ref) => ref.startsWith(`${id}@`))) found.push(`${name}: ${id} is not in the bill`);
     }
@@ -84,10 +143,24 @@ const faults = (bill, sums, release) => {
       if (!ids.some((id) => ref.startsWith(`${id}@`))) found.push(`${name}: ${ref} is no component of its format`);
       if (!libraries.has(ref)) found.push(`${name}: ${ref} is named but not described`);
     }
+    if (!(dependsOn.get(bill.metadata.component['bom-ref']) ?? []).includes(`file:${name}`)) {
+      found.push(`${name}: christmas_day does not depend on it`);
+    }
+    // What a .deb requires of the system, as the package itself says.
+    if (name.endsWith('.deb')) {
+      const depends = execFileSync('dpkg-deb', ['--field', path.join(release, name), 'Depends'],
+        { encoding: 'utf8' }).trim().split(/, */).sort();
+      const said = (dependsOn.get(`file:${name}`) ?? []).filter((ref) => requirements.has(ref))
+        .map((ref) => requirements.get(ref)).sort();
+      if (JSON.stringify(said) !== JSON.stringify(depends)) {
+        found.push(`${name}: the bill says it requires ${said.join(', ') || 'nothing'}, the package ${depends.join(', ')}`);
+      }
+    }
   }
+  const zip = path.join(release, [...sums.keys()].find((name) => name.endsWith('-web.zip')));
   for (const library of libraries.values()) {
     const property = Object.fromEntries((library.properties ?? []).map((p) => [p.name, p.value]));
-    if (!library.licenses?.length || !library.supplier?.name || !library.purl) {
+    if (!library.licenses?.length || !library.supplier?.name || !(library.purl ?? library.pedigree?.ancestors?.[0]?.purl)) {
       found.push(`${library['bom-ref']}: no licence, supplier or package URL`);
     }
     if (property['debian:fetched-binary-package']) {
@@ -104,11 +177,7 @@ const faults = (bill, sums, release) => {
         found.push(`${library['bom-ref']}: the bill's source is ${library.purl}, Debian's is ${purl}`);
       }
     } else {
-      const npm = library.purl.replace(/^pkg:npm\//, '').replace(/^%40/, '@').replace(/@[^@]+$/, '');
-      const pinned = lock.packages[`node_modules/${npm}`];
-      if (library.version !== pinned?.version || property['npm:integrity'] !== pinned?.integrity) {
-        found.push(`${library['bom-ref']}: not what package-lock.json pins`);
-      }
+      found.push(...npmFaults(library, zip));
     }
   }
   return found;
@@ -160,8 +229,16 @@ for (const release of releases) {
     assert.match(changed((bill) => {
       bill.components.find((c) => c.type === 'file').hashes[0].content = '0'.repeat(64);
     }).join('\n'), /hash is not SHA256SUMS's/, 'a changed hash');
+    assert.match(changed((bill) => {
+      const patched = bill.components.find((c) => c.pedigree);
+      patched.purl = patched.pedigree.ancestors[0].purl;
+      delete patched.pedigree;
+    }).join('\n'), /and the bill calls it unmodified/, 'the patched file called unmodified');
+    assert.match(changed((bill) => {
+      bill.dependencies.find((d) => d.ref.endsWith('.deb')).dependsOn.pop();
+    }).join('\n'), /the bill says it requires/, 'a requirement of a .deb left out');
     const broken = JSON.parse(text);
-    broken.components[0].hashes[0].alg = 'SHA256';
+    broken.components.find((c) => c.type === 'file').hashes[0].alg = 'SHA256';
     assert.notEqual(await validator.validate(JSON.stringify(broken)), null, 'an invalid bill validates');
   });
 }
