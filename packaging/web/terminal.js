@@ -201,12 +201,17 @@ contenitore.addEventListener('touchmove', (tocco) => {
 }, { passive: false });
 
 let inCorso = false;
+// The terminal takes what a program writes a piece at a time, after the
+// write: what a run ended (or was interrupted) in the middle of writing is
+// shown on that run's screen, never on the next one's.
+let scrittoTutto = Promise.resolve();
 
 async function esegui() {
   inCorso = true;
   contenitore.dataset.stato = 'in-corso';
   ricomincia.hidden = true;
   stato.textContent = '';
+  await scrittoTutto;
   terminale.reset();
   svuotaRiga();
   decodifica.decode();
@@ -237,6 +242,7 @@ async function esegui() {
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();
+  scrittoTutto = new Promise((fatto) => terminale.write('', fatto));
   inCorso = false;
   contenitore.dataset.stato = esito;
   stato.textContent = messaggi[esito];

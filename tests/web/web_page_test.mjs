@@ -496,11 +496,26 @@ const iPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, device
 const invioKey = '#invio';
 const switchKey = '#tastiera';
 const fieldMode = (on) => on.$eval('.xterm-helper-textarea', (f) => f.inputMode);
+// Where `selector` is, and what the visitor sees of the page, at one moment.
+const placeOf = (on, selector) => on.$eval(selector, (element) => {
+  const box = element.getBoundingClientRect();
+  const seen = window.visualViewport;
+  return {
+    box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom },
+    seen: { left: seen.offsetLeft, top: seen.offsetTop, right: seen.offsetLeft + seen.width, bottom: seen.offsetTop + seen.height },
+  };
+});
+const inside = ({ box, seen }) => box.top >= seen.top - 0.5 && box.bottom <= seen.bottom + 0.5
+  && box.left >= seen.left - 0.5 && box.right <= seen.right + 0.5;
+
 // A finger's tap on a key, where it is seen; the focus stays on the field
 // throughout, unless the key gives it back on purpose (`refocus`), so that
 // the keyboard stays.
 async function tapKey(on, key, what, { refocus = false } = {}) {
   const blurs = await on.evaluate(() => window.fieldBlurs);
+  // The keys follow the visual viewport a frame or more after it changes (a
+  // keyboard opened): tapped once they are in it.
+  await poll(`${what}: the key in the visual viewport`, async () => inside(await placeOf(on, key)), on);
   // Touch points are given from the corner of the visual viewport.
   const point = await on.$eval(key, (k) => {
     const box = k.getBoundingClientRect();
@@ -549,18 +564,6 @@ const phoneProfiles = [
       await insert(on, '५');
     } },
 ];
-// Where `selector` is, and what the visitor sees of the page, at one moment.
-const placeOf = (on, selector) => on.$eval(selector, (element) => {
-  const box = element.getBoundingClientRect();
-  const seen = window.visualViewport;
-  return {
-    box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom },
-    seen: { left: seen.offsetLeft, top: seen.offsetTop, right: seen.offsetLeft + seen.width, bottom: seen.offsetTop + seen.height },
-  };
-});
-const inside = ({ box, seen }) => box.top >= seen.top - 0.5 && box.bottom <= seen.bottom + 0.5
-  && box.left >= seen.left - 0.5 && box.right <= seen.right + 0.5;
-
 for (const profile of phoneProfiles) {
   test(`${profile.name}: the dialogue to its end with digits as text and the page's Invio, above a keyboard that takes room; the focus kept, the answer heard whole`, async () => {
     const on = await openPage(profile.size, { agent: profile.agent });
