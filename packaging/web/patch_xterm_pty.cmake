@@ -11,6 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 #     4095 characters of it (N_TTY's limit) and drops the rest, but for the
 #     line's end; the page's terminal does the same, which also bounds the
 #     work a huge paste makes.
+#   - Its last line names a source map (index.mjs.map) that the page does
+#     not ship: a browser's developer tools would report it missing.
 #   cmake -DIN=<xterm-pty's index.mjs> -DOUT=<the page's xterm-pty.mjs>
 #     -P patch_xterm_pty.cmake
 file(READ ${IN} code)
@@ -38,4 +40,6 @@ fix("output down to the terminal"
 fix("N_TTY's limit on the line being typed"
   "else e==10&&this.T.INLCR_P&&(e=13);"
   "else e==10&&this.T.INLCR_P&&(e=13);if(this.T.ICANON_P&&e!=10&&this.toUpperBuf.length>=4095)return;")
+fix("the comment naming its source map"
+  "\n//# sourceMappingURL=index.mjs.map" "\n")
 file(WRITE ${OUT} "${code}")

@@ -60,14 +60,15 @@ set_target_properties(christmas_day_page PROPERTIES
 
 # The rest of the page: ours (the style and the app's manifest with the
 # page's colour), the terminal's (xterm-pty with our fixes,
-# patch_xterm_pty.cmake), the icon, and the licences of all three.
+# patch_xterm_pty.cmake; xterm.js without its source map's comment,
+# strip_source_map.cmake), the icon, and the licences of all three.
 configure_file(${web_source}/style.css ${page_dir}/style.css @ONLY)
 configure_file(${web_source}/manifest.webmanifest
   ${page_dir}/manifest.webmanifest @ONLY)
 set(copied_files ${page_dir}/terminal.js ${page_dir}/ingresso.js
   ${page_dir}/programma.js
   ${page_dir}/christmas_day.svg
-  ${page_dir}/xterm.mjs ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
+  ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
   ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
 set(page_files ${page_dir}/style.css ${page_dir}/manifest.webmanifest
   ${copied_files})
@@ -77,8 +78,7 @@ add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
     ${web_source}/ingresso.js ${web_source}/programma.js
     ${christmas_day_icon_svg} ${page_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${xterm}/css/xterm.css
-    ${page_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
     ${page_dir}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
@@ -97,7 +97,15 @@ add_custom_command(OUTPUT ${page_dir}/xterm-pty.mjs
   DEPENDS ${web_source}/patch_xterm_pty.cmake
     ${christmas_day_node_modules}/.package-lock.json
   VERBATIM)
-list(APPEND page_files ${page_dir}/xterm-pty.mjs)
+# xterm.js's module, without the comment that names its source map, which
+# the page does not ship.
+add_custom_command(OUTPUT ${page_dir}/xterm.mjs
+  COMMAND ${CMAKE_COMMAND} -DIN=${xterm}/lib/xterm.mjs -DOUT=${page_dir}/xterm.mjs
+    -P ${web_source}/strip_source_map.cmake
+  DEPENDS ${web_source}/strip_source_map.cmake
+    ${christmas_day_node_modules}/.package-lock.json
+  VERBATIM)
+list(APPEND page_files ${page_dir}/xterm-pty.mjs ${page_dir}/xterm.mjs)
 
 # The app's icons, drawn from the program's icon as the desktop's are: for
 # the home screen and the launcher (192 and 512 pixels, and one for masks

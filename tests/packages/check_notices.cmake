@@ -139,6 +139,17 @@ foreach(file IN LISTS found)
     file(READ ${unpacked}/${file} code)
     string(REGEX MATCHALL "Copyright \\(c\\) [^\n]*\\. All rights reserved\\.\n\
 [ *]*Licensed under the MIT License\\. See License\\.txt" headers "${code}")
+    # A source map a script names ships beside it, or a browser's developer
+    # tools report it missing.
+    string(REGEX MATCHALL "\n//# sourceMappingURL=[^\n]*" maps "${code}")
+    foreach(map IN LISTS maps)
+      string(REGEX REPLACE ".*=" "" map "${map}")
+      get_filename_component(folder ${unpacked}/${file} DIRECTORY)
+      if(NOT EXISTS ${folder}/${map})
+        message(FATAL_ERROR "${file} names a source map, ${map}, that does "
+          "not ship beside it")
+      endif()
+    endforeach()
     foreach(header IN LISTS headers)
       string(REGEX REPLACE "^Copyright \\(c\\) ([^\n]*)\\. All rights.*" "\\1"
         holder "${header}")
