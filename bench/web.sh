@@ -18,8 +18,13 @@ out=build/bench/web
 rm -rf "$out"
 mkdir -p "$out"
 cp -r build/web/page/. bench/web_floor.html bench/web_floor*.js "$out"
+# The floor writes the program's first question, as support/texts.json has it.
+node -e 'const fs = require("fs"); const [file, texts] = process.argv.slice(1);
+  fs.writeFileSync(file, fs.readFileSync(file, "utf8").replace("@FIRST_QUESTION@",
+    JSON.stringify(JSON.parse(fs.readFileSync(texts, "utf8")).first_question)));' \
+  "$out/web_floor.js" support/texts.json
 npm=build/bench/npm
 mkdir -p "$npm"
-cp bench/web_bench.mjs support/web_fixture.mjs "$npm"
+cp bench/web_bench.mjs support/web_fixture.mjs support/texts.json "$npm"
 cmake -DFROM=bench -DTO="$npm" -P cmake/npm.cmake
 node "$npm/web_bench.mjs" "$out" "${ROUNDS:-7}" "${LOADS:-10}"

@@ -30,7 +30,9 @@ import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 
 const [folder, rounds = '7', loads = '10'] = process.argv.slice(2);
-const question = "le prime due cifre dell'anno da voi considerato: ";
+// The program's texts (support/texts.json, copied beside this file).
+const texts = JSON.parse(await readFile(new URL('./texts.json', import.meta.url), 'utf8'));
+const question = texts.first_question;
 const { server, origin } = await serveFolder(folder, { cacheFor: 3600 });
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -246,7 +248,7 @@ await shows(question.trim());
 await tab.evaluate(() => { window.longest = 0; });
 const started = performance.now();
 await pasteInto(tab, `${'x\n'.repeat(20_000)}20\n25\n`);
-await shows('Premere un tasto');
+await shows(texts.pause_prompt.trim());
 const took = performance.now() - started;
 console.log(`\n20 000 pasted lines and a year: answered in ${(took / 1000).toFixed(1)} s; `
   + `the longest the page was busy at a time: ${(await tab.evaluate(() => window.longest)).toFixed(0)} ms`);

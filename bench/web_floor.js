@@ -4,7 +4,8 @@ import { Terminal } from './xterm.mjs';
 
 const terminale = new Terminal({ cols: 80, rows: 25, fontSize: 16, screenReaderMode: true });
 terminale.open(document.getElementById('terminale'));
-terminale.write("le prime due cifre dell'anno da voi considerato: ");
+// (The program's first question, filled in by bench/web.sh.)
+terminale.write(@FIRST_QUESTION@);
 
 // Opened as web_floor.html?worker, an offline app too, with a cache-first
 // worker (web_floor_worker.js), registered as the page registers its own:

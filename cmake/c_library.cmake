@@ -92,9 +92,15 @@ be read:\n${log}" PARENT_SCOPE)
   endforeach()
   if(newest STREQUAL "")
     list(JOIN C_ARCHITECTURES ", " arches)
+    foreach(served candidates sources)
+      list(JOIN ${served} ", " ${served})
+      if(${served} STREQUAL "")
+        set(${served} none)
+      endif()
+    endforeach()
     set(${reason} "the configured archive serves no version of libc6-dev \
-for ${arches} whose source (glibc) it also serves: libc6-dev \
-${candidates}; glibc's source ${sources}" PARENT_SCOPE)
+for ${arches} whose source (glibc) it also serves (libc6-dev for all of \
+them: ${candidates}; glibc's source: ${sources})" PARENT_SCOPE)
     return()
   endif()
 

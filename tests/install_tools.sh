@@ -18,7 +18,7 @@ apt-get install -y -q \
   g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
   strace pkg-config libvterm-dev \
   nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
-  desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick \
+  desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick jq \
   emscripten chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 \
   gnupg gpgv sqv openssl osslsigncode \
   apt-utils createrepo-c dnf dnf-plugins-core mmdebstrap python3 curl xz-utils

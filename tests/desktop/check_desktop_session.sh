@@ -5,11 +5,16 @@
 # window answer a year, the program waits at its pause, one key ends it, and
 # the program and its window are gone. xterm logs what the program wrote; a
 # screenshot of the window at the pause is kept in the output folder.
-#   check_desktop_session.sh <.deb> <entry id> <output folder>
+#   check_desktop_session.sh <.deb> <entry id> <output folder> <texts.json>
+# (the program's texts, support/texts.json).
 set -euo pipefail
 deb=$1
 id=$2
 out=$3
+first_question=$(jq -r .first_question "$4")
+last_question=$(jq -r .last_question "$4")
+pause_prompt=$(jq -r .pause_prompt "$4")
+answer="$(jq -r '.result_opening + "2025" + .future + (.weekdays[4] | rtrimstr("\n\n"))' "$4")"
 root=$out/root
 
 rm -rf "$out"
@@ -75,14 +80,14 @@ wait_for 30 "terminal window" window_shown
 xdotool windowfocus --sync "$window"
 
 shows() { [ -f "$log" ] && grep -qF -- "$1" "$log"; }
-wait_for 30 "first question" shows "le prime due cifre dell'anno da voi considerato: "
+wait_for 30 "first question" shows "$first_question"
 xdotool type --delay 20 "20"
 xdotool key Return
-wait_for 30 "second question" shows "Inserite le ultime due cifre"
+wait_for 30 "second question" shows "$last_question"
 xdotool type --delay 20 "25"
 xdotool key Return
-wait_for 30 "pause" shows "Premere un tasto per continuare . . . "
-shows "Il giorno di Natale dell'anno 2025 sara' giovedi'." ||
+wait_for 30 "pause" shows "$pause_prompt"
+shows "$answer" ||
   fail "no answer for 2025"
 
 # The program is xterm's child, asleep in the pause's wait for a key.

@@ -1,10 +1,19 @@
 // What the page's tests read of its terminal, in every engine: the program's
-// questions and its pause as a visitor reads them, and the terminal's rows
-// as drawn.
+// texts as a visitor reads them (support/texts.json, copied beside this
+// file), and the terminal's rows as drawn.
+import { readFileSync } from 'node:fs';
 
-export const firstQuestion = "le prime due cifre dell'anno da voi considerato: ";
-export const lastQuestion = "Inserite le ultime due cifre dell'anno da voi considerato: ";
-export const pause = "Il programma e' terminato. Premere un tasto per continuare . . . ";
+export const texts = JSON.parse(readFileSync(new URL('./texts.json', import.meta.url), 'utf8'));
+export const firstQuestion = texts.first_question;
+export const lastQuestion = texts.last_question;
+export const pause = `${texts.closing}${texts.pause_prompt}`;
+// The introduction's lines, and a message as the screen shows it (the bell
+// is heard, not seen).
+export const introLines = texts.intro.trimEnd().split('\n');
+export const messageShown = (message) => texts[message].replace('\u0007', '').trim();
+// The answer for <year>, whose Christmas falls on the weekday <number> (0,
+// Sunday, to 6), in the tense the program gives it.
+export const answerFor = (year, number) => `${texts.result_opening}${year}${year <= 2020 ? texts.past : texts.future}${texts.weekdays[number].trim()}`;
 
 // Run in the page: the terminal's rows as drawn, and its columns (as the
 // page declares them).

@@ -16,7 +16,8 @@ import path from 'node:path';
 import { launch } from './engines.mjs';
 import { serveFolder } from './web_fixture.mjs';
 import {
-  count, endsWith, firstQuestion, flat, lastQuestion, pause, readScreen, rowsOf,
+  answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
+  messageShown, rowsOf, texts,
 } from './screen.mjs';
 
 const engine = process.env.CHRISTMAS_DAY_ENGINE;
@@ -81,7 +82,6 @@ const statusLine = () => page.run(() => document.getElementById('stato').textCon
 // A question, the nth time it is asked, the last thing on the screen.
 const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
   (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
-const answerLine = (year, verb) => `Il giorno di Natale dell'anno ${year} ${verb}`;
 
 // A year typed as keys, each half once its question is the last thing on
 // the screen, up to the pause, whose screen holds `answer`.
@@ -107,21 +107,20 @@ test(`${engine}: the dialogue as a visitor reads it, character for character: a 
   await asked(lastQuestion);
   await page.press('2', '5', 'Enter');
   const rows = await waitFor('pause', (r) => flat(r).includes(pause));
-  const both = `Per uscire senza eseguire il programma inserite 0. Altrimenti inserite ${firstQuestion}`;
-  const box = `${' '.repeat(8)}${'*'.repeat(68)}`;
+  const both = `${texts.first_prompt_opening.trimStart()}${firstQuestion}`;
+  const box = `${' '.repeat(8)}${'*'.repeat(texts.box_width)}`;
   const lines = [
-    "Questo programma vi indica il giorno in cui cadra' o e' caduto il Natale",
-    "nell'anno da voi considerato. Dopo ogni inserimento di dati premete Invio.",
+    ...introLines,
     '',
     `${both}ab`,
-    'Inserite solo cifre!',
+    messageShown('first_not_digits'),
     `${both}20`,
     `${lastQuestion}25`,
     '',
-    `${answerLine(2025, "sara' giovedi'.")}`,
+    `${answerFor(2025, 4)}`,
     '', '', '', '',
     box,
-    `${' '.repeat(8)}*${' '.repeat(10)}www.giornodelnatale.example${' '.repeat(29)}*`,
+    `${' '.repeat(8)}*${' '.repeat(10)}${texts.address}`.padEnd(8 + texts.box_width - 1) + '*',
     box,
     '', '', '',
     `${' '.repeat(8)}${pause}`,
@@ -152,7 +151,7 @@ test(`${engine}: Ricomincia, then text with no key (a digit erased with no key, 
   assert.ok(!flat(rows).includes('29'), 'the erased 9 is on the screen');
   await insert('25\n');
   const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerLine(2025, "sara' giovedi'.")), flat(end));
+  assert.ok(flat(end).includes(answerFor(2025, 4)), flat(end));
   await insert('x');
   await waitForState('terminato');
 });
@@ -165,7 +164,7 @@ test(`${engine}: Ctrl+C at a question ends the run, and the page says so; at the
   await waitForState('interrotto');
   assert.match(await statusLine(), /interrotto/);
   await page.press('n');
-  await typeYear('21', '00', answerLine(2100, "sara' sabato."));
+  await typeYear('21', '00', answerFor(2100, 6));
   await page.ctrl('c');
   await waitForState('terminato');
 });
@@ -175,7 +174,7 @@ test(`${engine}: a paste is typed as keys are: both halves of the year in one pa
   await asked(firstQuestion);
   await page.paste('19\n99\n');
   const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerLine(1999, "e' stato sabato.")), flat(end));
+  assert.ok(flat(end).includes(answerFor(1999, 6)), flat(end));
   await page.press('x');
   await waitForState('terminato');
 });
@@ -192,7 +191,7 @@ test(`${engine}: offline, once its worker has the page: a reload with the host g
     assert.ok(await page.run(() => navigator.serviceWorker.controller !== null),
       'the page was not served by its worker');
     await page.run(watch);
-    await typeYear('20', '25', answerLine(2025, "sara' giovedi'."));
+    await typeYear('20', '25', answerFor(2025, 4));
   } finally {
     await site.start();
   }

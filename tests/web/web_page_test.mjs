@@ -16,7 +16,8 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
 import {
-  count, endsWith, firstQuestion, flat, lastQuestion, pause, readScreen, rowsOf,
+  answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
+  messageShown, rowsOf, texts,
 } from './screen.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
@@ -184,7 +185,7 @@ async function answer2025(on) {
   await answer(firstQuestion, 1, ['2', '0'], on);
   await answer(lastQuestion, 1, ['2', '5'], on);
   const rows = await waitFor('pause', (r) => flat(r).includes(pause), on);
-  assert.ok(flat(rows).includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."));
+  assert.ok(flat(rows).includes(answerFor(2025, 4)));
   return rows;
 }
 
@@ -196,11 +197,11 @@ test('a bad answer rings the bell and is asked again; a past year, the banner an
   assert.equal(await bells(), 1);
   let text = flat(await screenOf(page));
   assert.ok(text.includes(`${firstQuestion}100`), 'the answer is echoed');
-  assert.ok(text.includes('Massimo due cifre!'));
+  assert.ok(text.includes(messageShown('first_too_big')));
   await answer(lastQuestion, 1, ['9', '9']);
   const rows = await waitFor('pause', (r) => flat(r).includes(pause));
   text = flat(rows);
-  assert.ok(text.includes("Il giorno di Natale dell'anno 1999 e' stato sabato."));
+  assert.ok(text.includes(answerFor(1999, 6)));
   // The box: 68 columns after a tab, the address from its twelfth column.
   const edge = ' '.repeat(8) + '*'.repeat(68);
   const address = `${' '.repeat(8)}*${' '.repeat(10)}www.giornodelnatale.example`;
@@ -218,7 +219,7 @@ test('a bad answer rings the bell and is asked again; a past year, the banner an
   await page.keyboard.press('x');
   await waitForState('terminato');
   await drawn(page);
-  const last = (await screenOf(page)).find((row) => row.includes('Premere un tasto'));
+  const last = (await screenOf(page)).find((row) => row.includes(texts.pause_prompt.trim()));
   assert.equal(last.trimEnd(), ' '.repeat(8) + pause.trimEnd(), 'the key was echoed');
   assert.ok(await page.$eval('#ricomincia', (b) => !b.hidden));
 });
@@ -229,13 +230,13 @@ test('a key starts a new run: Backspace edits an answer; a future year', async (
   // The terminal draws what it echoes a moment after the keys: read the
   // screen once the next question is on it.
   let text = flat(await waitFor('second question', endsWith(lastQuestion)));
-  assert.equal(count(text, 'Questo programma vi indica'), 1, 'the screen was not new');
+  assert.equal(count(text, introLines[0]), 1, 'the screen was not new');
   assert.ok(text.includes(`${firstQuestion}20`));
   assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
   await answer(lastQuestion, 1, ['3', 'Backspace', '3', '0']);
   await waitFor('pause', (r) => flat(r).includes(pause));
   text = flat(await screenOf(page));
-  assert.ok(text.includes("Il giorno di Natale dell'anno 2030 sara' mercoledi'."));
+  assert.ok(text.includes(answerFor(2030, 3)));
   await page.keyboard.press('Space');
   await waitForState('terminato');
 });
@@ -247,7 +248,7 @@ test('the button starts a new run, and 0 ends it at once', async () => {
   await drawn(page);
   const text = flat(await screenOf(page));
   assert.ok(!text.includes('Il giorno di Natale'));
-  assert.ok(!text.includes('Premere un tasto'));
+  assert.ok(!text.includes(texts.pause_prompt.trim()));
 });
 
 test('Ctrl-C: at a question it ends the run and the page says so; with text selected it copies; at the pause it is a key', async () => {
@@ -272,7 +273,7 @@ test('Ctrl-C: at a question it ends the run and the page says so; with text sele
   await page.keyboard.press('c');
   await page.keyboard.up('Control');
   const copied = await page.evaluate(() => navigator.clipboard.readText());
-  assert.match(copied, /^Questo programma vi indica il giorno/);
+  assert.ok(copied.startsWith(introLines[0]), copied);
   assert.equal(await stateOf(), 'in-corso', 'the copy ended the run');
 
   // At the pause, Ctrl-C is a key like any other: the run ends as usual.
@@ -291,7 +292,7 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   // The terminal keeps 4095 characters of the line, as a Linux terminal
   // does: still a number above 99.
   await paste(`1${'0'.repeat(1_000_000)}\n`);
-  await waitFor('the number answered', (rows) => flat(rows).includes('Massimo due cifre!')
+  await waitFor('the number answered', (rows) => flat(rows).includes(messageShown('first_too_big'))
     && endsWith(firstQuestion)(rows));
   await paste('x\n'.repeat(20_000));
   // Noise: characters that are neither digits, signs nor blanks, so that the
@@ -305,7 +306,7 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   await paste(`${noise}\n`);
   await paste('20\n');
   const rows = await waitFor('the last question', endsWith(lastQuestion));
-  assert.ok(flat(rows).includes('Inserite solo cifre!'));
+  assert.ok(flat(rows).includes(messageShown('first_not_digits')));
   // So many lines are not read aloud one by one: a screen reader is told
   // so, in Italian.
   const said = await announced(page);
@@ -314,7 +315,7 @@ test('pastes: a 1 MB number, 20 000 bad lines, noise; each answered as the conso
   await page.keyboard.type('12');
   await page.keyboard.press('Enter');
   const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes("Il giorno di Natale dell'anno 2012 e' stato martedi'."));
+  assert.ok(flat(end).includes(answerFor(2012, 2)));
   await page.keyboard.press('x');
   await waitForState('terminato');
 });
@@ -410,13 +411,13 @@ for (const path of [inputPaths[0], inputPaths[2]]) {
     await waitFor('pause', (r) => flat(r).includes(pause), visit);
     const said = await poll('the pause announced', async () => {
       const text = await announced(visit);
-      return text.includes('Premere un tasto') && text;
+      return text.includes(texts.pause_prompt.trim()) && text;
     }, visit);
-    assert.equal(count(said, 'Questo programma vi indica'), 1, said);
+    assert.equal(count(said, introLines[0]), 1, said);
     assert.equal(count(said, firstQuestion), 2, said);
-    assert.equal(count(said, 'Massimo due cifre!'), 1, said);
+    assert.equal(count(said, messageShown('first_too_big')), 1, said);
     assert.equal(count(said, lastQuestion), 1, said);
-    assert.equal(count(said, "Il giorno di Natale dell'anno 2025 sara' giovedi'."), 1, said);
+    assert.equal(count(said, answerFor(2025, 4)), 1, said);
     assert.ok(!said.includes('100'), `the typed digits are announced: ${said}`);
 
     const { cdp } = visit;
@@ -436,12 +437,12 @@ for (const path of [inputPaths[0], inputPaths[2]]) {
     const rowsOf = (nodes) => nodes.filter((n) => !n.ignored && n.role?.value === 'listitem')
       .map(textOf);
     const nodes = await treeWith('the answer among the rows a screen reader reads',
-      (tree) => rowsOf(tree).some((row) => row.includes("Il giorno di Natale dell'anno 2025")));
+      (tree) => rowsOf(tree).some((row) => row.includes(`${texts.result_opening}2025`)));
     const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
       .map((n) => n.name?.value ?? '');
     assert.deepEqual(named('textbox'), ['Input del terminale']);
     const rows = rowsOf(nodes);
-    assert.ok(rows.some((row) => row.includes('Massimo due cifre!')), rows.join('|'));
+    assert.ok(rows.some((row) => row.includes(messageShown('first_too_big'))), rows.join('|'));
     assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
     await visit.keyboard.press('x');
     await waitForState('terminato', visit);
@@ -462,7 +463,7 @@ for (const size of [phoneSize, { width: 1280, height: 800 }]) {
     const on = await openWithInput(size);
     for (const [n, path] of inputPaths.entries()) {
       const rows = await waitFor(`${path.name}: first question`, endsWith(firstQuestion), on);
-      const run = count(flat(rows), 'Questo programma vi indica');
+      const run = count(flat(rows), introLines[0]);
       assert.equal(run, 1, `${path.name}: not a new run`);
       await path.type(on, '29');
       await backspaces[path.backspace](on);
@@ -475,7 +476,7 @@ for (const size of [phoneSize, { width: 1280, height: 800 }]) {
       await path.type(on, '25');
       await enters[path.enter](on);
       text = flat(await waitFor(`${path.name}: pause`, (r) => flat(r).includes(pause), on));
-      assert.ok(text.includes("Il giorno di Natale dell'anno 2025 sara' giovedi'."), `${path.name}: ${text}`);
+      assert.ok(text.includes(answerFor(2025, 4)), `${path.name}: ${text}`);
       assert.equal(await fieldFocused(on), true,
         `${path.name}: the field lost the focus, and a phone its keyboard`);
       await path.type(on, '1');
@@ -613,7 +614,7 @@ for (const profile of phoneProfiles) {
     await tapKey(on, invioKey, 'Invio at the last question');
     text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
     assert.ok(text.includes(`${lastQuestion}25`), text);
-    const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
+    const sentence = answerFor(2025, 4);
     assert.ok(text.includes(sentence), text);
     await tapKey(on, invioKey, 'Invio at the pause');
     await waitForState('terminato', on);
@@ -714,14 +715,14 @@ for (const { name, ...size } of phones) {
     // Bad answers first: more than the terminal's rows hold, so that it has
     // a history.
     await pasteInto(phone, 'x\n'.repeat(5));
-    await poll('the bad answers answered', async () => count(await announced(phone), 'Inserite solo cifre!') === 5
+    await poll('the bad answers answered', async () => count(await announced(phone), messageShown('first_not_digits')) === 5
       && endsWith(firstQuestion)(await screenOf(phone)), phone);
     for (const key of ['2', '0', 'Enter']) await phone.keyboard.press(key);
     await answer(lastQuestion, 1, ['2', '5'], phone);
     await waitFor('pause', (r) => flat(r).includes(pause), phone);
     // At the pause, the answer: every row of it on the terminal's screen and
     // inside the phone's, with nothing to pan.
-    const sentence = "Il giorno di Natale dell'anno 2025 sara' giovedi'.";
+    const sentence = answerFor(2025, 4);
     const shown = await phone.evaluate((text) => {
       const frame = document.getElementById('terminale');
       const columns = Number(frame.dataset.colonne);
