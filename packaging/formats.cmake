@@ -552,14 +552,7 @@ the release builds its native platform on the machine it is made on, and \
 cross-builds the others (packaging/formats.cmake); this one builds for \
 ${processor}")
   endif()
-  set(needs "")
-  foreach(platform IN LISTS christmas_day_platforms)
-    list(APPEND needs ${christmas_day_platform_${platform}_TOOLS})
-  endforeach()
-  foreach(format IN LISTS christmas_day_formats)
-    list(APPEND needs ${christmas_day_format_${format}_TOOLS})
-  endforeach()
-  list(REMOVE_DUPLICATES needs)
+  christmas_day_release_tools(needs)
   christmas_day_missing_programs(programs ${needs})
   list(TRANSFORM programs REPLACE "=" ": apt-get install ")
   list(APPEND lacking ${programs})
@@ -568,6 +561,20 @@ ${processor}")
     list(APPEND lacking ${files})
   endforeach()
   set(${out} "${lacking}" PARENT_SCOPE)
+endfunction()
+
+# The programs the release runs beyond CMake and g++, every platform's and
+# format's, each as <program>=<package>, once.
+function(christmas_day_release_tools out)
+  set(needs "")
+  foreach(platform IN LISTS christmas_day_platforms)
+    list(APPEND needs ${christmas_day_platform_${platform}_TOOLS})
+  endforeach()
+  foreach(format IN LISTS christmas_day_formats)
+    list(APPEND needs ${christmas_day_format_${format}_TOOLS})
+  endforeach()
+  list(REMOVE_DUPLICATES needs)
+  set(${out} ${needs} PARENT_SCOPE)
 endfunction()
 
 # The files a platform's build needs that this machine lacks, each as
