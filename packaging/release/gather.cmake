@@ -73,6 +73,11 @@ function(bill_tools out)
     file(REAL_PATH ${found} found)
     execute_process(COMMAND dpkg-query --search ${found}
       OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
+    # (A merged /usr: the package may list the program under /bin.)
+    if(NOT rc EQUAL 0 AND found MATCHES "^/usr(/s?bin/.*)$")
+      execute_process(COMMAND dpkg-query --search ${CMAKE_MATCH_1}
+        OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
+    endif()
     unset(found)
     if(NOT rc EQUAL 0)
       continue()
