@@ -224,7 +224,7 @@ test('a bad answer rings the bell and is asked again; a past year, the banner an
   assert.ok(await page.$eval('#ricomincia', (b) => !b.hidden));
 });
 
-test('a key starts a new run: Backspace edits an answer; a future year', async () => {
+test('a key starts a new run: Backspace edits an answer, the arrows, Home, End and Delete leave it as it is; a future year', async () => {
   await page.keyboard.press('n');
   await answer(firstQuestion, 1, ['2', '9', 'Backspace', 'Backspace', '2', '0']);
   // The terminal draws what it echoes a moment after the keys: read the
@@ -233,7 +233,10 @@ test('a key starts a new run: Backspace edits an answer; a future year', async (
   assert.equal(count(text, introLines[0]), 1, 'the screen was not new');
   assert.ok(text.includes(`${firstQuestion}20`));
   assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
-  await answer(lastQuestion, 1, ['3', 'Backspace', '3', '0']);
+  // A line is typed at its end, as a terminal's is: the keys that would
+  // move the caret, or delete after it, do nothing.
+  await answer(lastQuestion, 1, ['3', 'ArrowLeft', 'Home', 'Delete', 'ArrowUp', 'ArrowDown',
+    'ArrowRight', 'End', 'Backspace', '3', '0']);
   await waitFor('pause', (r) => flat(r).includes(pause));
   text = flat(await screenOf(page));
   assert.ok(text.includes(answerFor(2030, 3)));
@@ -247,7 +250,7 @@ test('the button starts a new run, and 0 ends it at once', async () => {
   await waitForState('terminato');
   await drawn(page);
   const text = flat(await screenOf(page));
-  assert.ok(!text.includes('Il giorno di Natale'));
+  assert.ok(!text.includes(texts.result_opening.trim()));
   assert.ok(!text.includes(texts.pause_prompt.trim()));
 });
 
