@@ -23,6 +23,18 @@ import {
 const engine = process.env.CHRISTMAS_DAY_ENGINE;
 const limitMs = 60_000;
 
+// Not driven here, but in Chromium, by web.page: said, in this test's
+// output, for the engines whose drivers cannot.
+if (engine !== 'chromium') {
+  for (const what of [
+    "a phone's size, touch and user agent, which only Chromium's DevTools protocol emulates",
+    "keys with code 229, text with no key as a phone's keyboard sends it, and compositions, which only Chromium's DevTools protocol sends (here text with no key is inserted by the page's own editing command)",
+    "what a screen reader reads, the accessibility tree only Chromium's DevTools protocol gives",
+  ]) {
+    console.log(`not driven in ${engine}, but in Chromium by web.page: ${what}`);
+  }
+}
+
 let site;
 let browser;
 let page;
