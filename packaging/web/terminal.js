@@ -201,18 +201,18 @@ contenitore.addEventListener('touchmove', (tocco) => {
 }, { passive: false });
 
 let inCorso = false;
-// The terminal takes what a program writes a piece at a time, after the
-// write: what a run ended (or was interrupted) in the middle of writing is
-// shown on that run's screen, never on the next one's.
-let scrittoTutto = Promise.resolve();
 
 async function esegui() {
   inCorso = true;
   contenitore.dataset.stato = 'in-corso';
   ricomincia.hidden = true;
   stato.textContent = '';
-  await scrittoTutto;
+  // The screen is new at once. The terminal parses what is written to it
+  // after the write, so what the last run was still writing when it ended
+  // (or was interrupted) may not be parsed yet: the same reset, written
+  // after it, wipes it too, before anything of this run.
   terminale.reset();
+  terminale.write('\x1bc');
   svuotaRiga();
   decodifica.decode();
   rigaInCorso = '';
@@ -242,7 +242,6 @@ async function esegui() {
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();
-  scrittoTutto = new Promise((fatto) => terminale.write('', fatto));
   inCorso = false;
   contenitore.dataset.stato = esito;
   stato.textContent = messaggi[esito];
