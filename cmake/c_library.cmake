@@ -10,7 +10,7 @@
 # fetches nothing):
 #   <folder>/c-library.json   what was fetched, written last: package,
 #                             version, source, source_version, maintainer,
-#                             architectures.<deb arch>.{sysroot,deb}, and
+#                             architectures.<deb arch>.deb, and
 #                             source_files (the .dsc first, then what it
 #                             names); paths relative to <folder>
 #   <folder>/<deb arch>/      the package unpacked: the sysroot a static
@@ -146,7 +146,7 @@ downloaded:\n${log}" PARENT_SCOPE)
         "package: ${facts} against ${facts_of}")
     endif()
     string(JSON json SET "${json}" architectures ${arch}
-      "{\"sysroot\": \"${arch}\", \"deb\": \"${deb}\"}")
+      "{\"deb\": \"${deb}\"}")
   endforeach()
   string(REPLACE "\t" ";" facts "${facts_of}")
   set(keys package version source source_version maintainer)
@@ -164,8 +164,9 @@ downloaded:\n${log}" PARENT_SCOPE)
 
   # The .dsc, then the files it names: apt checked them against the Sources
   # index; what is published is exactly these.
-  set(dsc source/glibc_${newest}.dsc)
-  string(REGEX REPLACE "^[0-9]+:" "" dsc "${dsc}")
+  # (Debian's file names leave out a version's epoch.)
+  string(REGEX REPLACE "^[0-9]+:" "" unepoched "${newest}")
+  set(dsc source/glibc_${unepoched}.dsc)
   if(NOT EXISTS ${C_FOLDER}/${dsc})
     message(FATAL_ERROR "apt-get source left no ${C_FOLDER}/${dsc}")
   endif()

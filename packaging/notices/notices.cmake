@@ -25,6 +25,22 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/json.cmake)
 
 christmas_day_system_components(ids ${SYSTEM})
 
+# <out>: the package URL of Debian's source package <source> at <version>.
+function(debian_source_purl out source version)
+  string(REPLACE "+" "%2B" version "${version}")
+  set(${out} "pkg:deb/debian/${source}@${version}?arch=source" PARENT_SCOPE)
+endfunction()
+
+# <out>: a JSON object of <file>'s SHA-256 and SHA-512, with <key> set to
+# <value> (how the file is named).
+function(file_hashes out file key value)
+  file(SHA256 ${file} sha256)
+  file(SHA512 ${file} sha512)
+  christmas_day_json_string(value "${value}")
+  set(${out} "{\"${key}\": ${value}, \"SHA-256\": \"${sha256}\", \"SHA-512\": \"${sha512}\"}"
+    PARENT_SCOPE)
+endfunction()
+
 # The Debian package that holds <file>, with its facts.
 function(debian_package prefix file)
   file(REAL_PATH "${file}" file)
@@ -67,9 +83,8 @@ function(debian_package prefix file)
     PARENT_SCOPE)
   set(${prefix}_origin "{\"debian\": \"${package}\"}" PARENT_SCOPE)
   set(${prefix}_package "${package}" PARENT_SCOPE)
-  string(REPLACE "+" "%2B" purl_version "${source_version}")
-  set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
-    PARENT_SCOPE)
+  debian_source_purl(purl ${source} ${source_version})
+  set(${prefix}_purl "${purl}" PARENT_SCOPE)
   set(${prefix}_texts /usr/share/doc/${name}/copyright PARENT_SCOPE)
 endfunction()
 
@@ -101,9 +116,8 @@ function(fetched_c_library prefix file)
   get_filename_component(deb_name ${deb} NAME)
   set(${prefix}_origin "{\"fetched\": \"${deb_name}\"}" PARENT_SCOPE)
   set(${prefix}_package "" PARENT_SCOPE)
-  string(REPLACE "+" "%2B" purl_version "${source_version}")
-  set(${prefix}_purl "pkg:deb/debian/${source}@${purl_version}?arch=source"
-    PARENT_SCOPE)
+  debian_source_purl(purl ${source} ${source_version})
+  set(${prefix}_purl "${purl}" PARENT_SCOPE)
   set(${prefix}_texts ${C_LIBRARY}/${arch}/usr/share/doc/${package}/copyright
     PARENT_SCOPE)
 endfunction()
@@ -140,6 +154,10 @@ function(component_parts out lines declared package)
     set(${out} "[]" PARENT_SCOPE)
     set(${lines} "" PARENT_SCOPE)
     return()
+  elseif(package STREQUAL "")
+    message(FATAL_ERROR "packaging/components.json gives parts to a "
+      "component found by no Debian package of the build machine's, whose "
+      "files would give their versions")
   endif()
   execute_process(COMMAND dpkg-query --listfiles ${package}
     OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
@@ -220,10 +238,9 @@ foreach(id IN LISTS ids)
     endif()
     # The library as linked: what a scanner can match the program's bytes
     # against.
-    file(SHA256 ${file} sha256)
-    file(SHA512 ${file} sha512)
     get_filename_component(file_name ${file} NAME)
-    string(JSON component SET "${component}" library "{\"name\": \"${file_name}\", \"SHA-256\": \"${sha256}\", \"SHA-512\": \"${sha512}\"}")
+    file_hashes(hashes ${file} name ${file_name})
+    string(JSON component SET "${component}" library "${hashes}")
   elseif(christmas_day_component_${id}_PROGRAM)
     find_program(program ${christmas_day_component_${id}_PROGRAM}
       NO_CACHE REQUIRED)
@@ -249,10 +266,10 @@ foreach(id IN LISTS ids)
     # pedigree of a file shipped changed.
     string(JSON package_file GET "${declared}" ships package_file)
     set(original ${NODE_MODULES}/${npm}/${package_file})
-    file(SHA256 ${original} sha256)
-    file(SHA512 ${original} sha512)
-    christmas_day_json_string(original_json "${original}")
-    string(JSON component SET "${component}" package_file "{\"path\": ${original_json}, \"SHA-256\": \"${sha256}\", \"SHA-512\": \"${sha512}\"}")
+    file_hashes(hashes ${original} path ${original})
+    string(JSON component SET "${component}" package_file "${hashes}")
+    # (Found by no Debian package, it has no parts read off one.)
+    set(c_package "")
   endif()
   list(APPEND c_texts ${christmas_day_component_${id}_TEXTS})
   set(files "")
