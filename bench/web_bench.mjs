@@ -55,6 +55,15 @@ function watch(text) {
       return result;
     };
   }
+  // The page instantiates its program at once where it can.
+  WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+    construct(real, args) {
+      window.timings.instantiateStart ??= at();
+      const instance = Reflect.construct(real, args);
+      window.timings.instantiateEnd = at();
+      return instance;
+    },
+  });
   new MutationObserver((changes, observer) => {
     const rows = document.querySelector('.xterm-rows');
     if (rows) window.timings.terminal ??= at();
@@ -68,10 +77,14 @@ async function load(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.timings.question, { timeout: 60_000 });
   return page.evaluate(() => {
-    const wasm = performance.getEntriesByType('resource').find((e) => e.name.endsWith('christmas_day.wasm'));
+    const wasm = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname.endsWith('/christmas_day.wasm'));
     const document = performance.getEntriesByType('navigation')[0];
     return {
-      ...window.timings, fetchStart: wasm?.startTime, fetchEnd: wasm?.responseEnd, byWorker: document.workerStart > 0,
+      ...window.timings,
+      fetchStart: wasm?.startTime,
+      fetchEnd: wasm?.responseEnd,
+      // By the worker, or by the routes it gave the browser to its cache.
+      byWorker: document.workerStart > 0 || document.workerMatchedSourceType === 'cache',
     };
   });
 }

@@ -4,26 +4,76 @@ cmake_minimum_required(VERSION 3.25)
 # keeps the folder's files as one release, in a cache named for its version
 # and a digest of the files, so that any change to any of them is a new
 # release to the visitors' browsers.
+#
+# The page asks for its files with the release's tag, the digest, as their
+# query ("terminal.js?<tag>"), so that a file's address is its release's
+# alone: whoever serves it, the worker or the browser's own routes to the
+# release's cache (which know nothing of pages), serves the release the page
+# is of. The tags are written here, into the page, terminal.js's imports and
+# the manifest's icons, and left out of the digest, so that the digest is
+# the same however often this step runs on a folder. The licences and the
+# notices, which the page links and a visitor opens as pages of their own,
+# keep their plain names.
 #   cmake -DPAGE=<the page's folder> -DSOURCE=<packaging/web>
 #     -DVERSION=<version> -P assemble_page.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
+file(REAL_PATH ${PAGE} PAGE)
+file(REAL_PATH ${SOURCE} SOURCE)
 set(PROJECT_VERSION ${VERSION})
-configure_file(${SOURCE}/index.html ${PAGE}/index.html @ONLY)
+
+# Where a file names another of the page (and its tag, once it has one):
+# terminal.js's imports, the manifest's icons.
+set(names_in_terminal.js "(from '\\./[^'?]+)(\\?[0-9a-f]*)?(')")
+set(names_in_manifest.webmanifest "(\"src\": \"[^\"?]+)(\\?[0-9a-f]*)?(\")")
+# A file's text with the given tag; with none, as its source has it.
+function(with_tag file tag out)
+  if(tag STREQUAL "")
+    set(query "")
+  else()
+    set(query "?${tag}")
+  endif()
+  if(file STREQUAL "index.html")
+    file(READ ${SOURCE}/index.html text)
+    set(RELEASE_TAG "${query}")
+    string(CONFIGURE "${text}" text @ONLY)
+  else()
+    file(READ ${PAGE}/${file} text)
+    if(DEFINED names_in_${file})
+      string(REGEX REPLACE "${names_in_${file}}" "\\1${query}\\3" text "${text}")
+    endif()
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 file(GLOB files LIST_DIRECTORIES false RELATIVE ${PAGE} ${PAGE}/*)
 list(REMOVE_ITEM files service_worker.js)
+list(APPEND files index.html)
+list(REMOVE_DUPLICATES files)
 list(SORT files)
 set(digests "")
 foreach(file IN LISTS files)
-  file(SHA256 ${PAGE}/${file} digest)
+  with_tag(${file} "" text)
+  string(SHA256 digest "${text}")
   string(APPEND digests "${digest}  ${file}\n")
 endforeach()
 string(SHA256 release "${digests}")
-string(SUBSTRING ${release} 0 16 release)
-set(CACHE_NAME "${CACHE_PREFIX}${VERSION} ${release}")
-# The folder itself, as a visitor opens it, and each file.
-list(TRANSFORM files PREPEND "  '")
-list(TRANSFORM files APPEND "',")
-list(JOIN files "\n" FILES)
-string(PREPEND FILES "  './',\n")
+string(SUBSTRING ${release} 0 16 RELEASE_TAG)
+set(CACHE_NAME "${CACHE_PREFIX}${VERSION} ${RELEASE_TAG}")
+
+foreach(file index.html terminal.js manifest.webmanifest)
+  with_tag(${file} ${RELEASE_TAG} text)
+  file(WRITE ${PAGE}/${file} "${text}")
+endforeach()
+
+# What the worker keeps: the folder itself, as a visitor opens it, and the
+# page and the texts it links under their plain names; every other file
+# under the name the page asks for it by.
+set(FILES "  './',")
+foreach(file IN LISTS files)
+  if(file STREQUAL "index.html" OR file MATCHES "\\.txt$")
+    string(APPEND FILES "\n  '${file}',")
+  else()
+    string(APPEND FILES "\n  '${file}?${RELEASE_TAG}',")
+  endif()
+endforeach()
 configure_file(${SOURCE}/service_worker.js ${PAGE}/service_worker.js @ONLY)

@@ -11,8 +11,10 @@
 // afresh by the next run.
 
 let programma = null;
+// Asked for with this module's own query, its release's tag (index.html).
+const indirizzo = new URL(`christmas_day.wasm${new URL(import.meta.url).search}`, import.meta.url);
 function compila() {
-  const risposta = fetch('christmas_day.wasm').then((arrivata) => {
+  const risposta = fetch(indirizzo).then((arrivata) => {
     if (!arrivata.ok) {
       throw new Error(`christmas_day.wasm: ${arrivata.status}`);
     }

@@ -35,17 +35,65 @@ const messaggi = {
 // language.
 Terminal.strings.promptLabel = 'Input del terminale';
 
+// The terminal as wide as the page leaves it, never wider: its 80 columns,
+// the characters smaller on a narrower screen, down to a size still easy to
+// read; past that, fewer columns, where the program's longer lines wrap as
+// in a console window of that width, and every line is in view without
+// panning. With fewer columns it has more rows, up to twice as many, to
+// hold what 80 by 25 hold: the whole answer and the banner after it are
+// on the screen at the pause, also on a phone zoomed to 200 %.
+// The size is worked out as xterm.js works out its screen's width (a cell
+// as wide as a "W" on a canvas, the screen as wide as its cells, rounded),
+// so the terminal is made at its size, and none of its drawing is done
+// twice or waited for.
+const famiglia = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
+const tela = document.createElement('canvas').getContext('2d');
+function cella(carattere) {
+  tela.font = `${carattere}px ${famiglia}`;
+  return tela.measureText('W').width;
+}
+function misura() {
+  const frame = getComputedStyle(contenitore);
+  const disponibile = contenitore.parentElement.clientWidth
+    - (contenitore.offsetWidth - contenitore.clientWidth)
+    - parseFloat(frame.paddingLeft) - parseFloat(frame.paddingRight);
+  const entra = (carattere) => Math.round(colonne * cella(carattere)) <= disponibile;
+  let carattere = caratterePredefinito;
+  while (carattere > carattereMinimo && !entra(carattere)) {
+    carattere -= 1;
+  }
+  if (entra(carattere)) {
+    return { carattere, larghe: colonne, alte: righe };
+  }
+  const larghe = Math.max(1, Math.floor(disponibile / cella(carattere)));
+  return { carattere, larghe, alte: Math.min(2 * righe, Math.ceil((righe * colonne) / larghe)) };
+}
+const iniziale = misura();
+contenitore.dataset.colonne = String(iniziale.larghe);
+
 const terminale = new Terminal({
-  cols: colonne,
-  rows: righe,
-  fontSize: caratterePredefinito,
-  fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
+  cols: iniziale.larghe,
+  rows: iniziale.alte,
+  fontSize: iniziale.carattere,
+  fontFamily: famiglia,
   cursorBlink: true,
   // Read aloud as the Windows console is.
   screenReaderMode: true,
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
+// A program compiled while the terminal was built is taken in now, before
+// the rest of the page's work: else it waits behind it, and behind the
+// frame drawn after it, before its run can start.
+await Promise.race([programmaCompilato().catch(() => {}),
+  new Promise((prossimo) => { setTimeout(prossimo, 0); })]);
+function adattaLarghezza() {
+  const { carattere, larghe, alte } = misura();
+  terminale.options.fontSize = carattere;
+  terminale.resize(larghe, alte);
+  contenitore.dataset.colonne = String(larghe);
+}
+window.addEventListener('resize', adattaLarghezza);
 const svuotaRiga = collegaIngresso(terminale, contenitore, document.getElementById('tasti'));
 
 // What a screen reader is told as the run goes: the program's own words,
@@ -106,37 +154,6 @@ terminale.attachCustomKeyEventHandler((tasto) => {
   return true;
 });
 
-// The terminal as wide as the page leaves it, never wider: its 80 columns,
-// the characters smaller on a narrower screen, down to a size still easy to
-// read; past that, fewer columns, where the program's longer lines wrap as
-// in a console window of that width, and every line is in view without
-// panning. With fewer columns it has more rows, up to twice as many, to
-// hold what 80 by 25 hold: the whole answer and the banner after it are
-// on the screen at the pause, also on a phone zoomed to 200 %.
-const schermo = () => contenitore.querySelector('.xterm-screen');
-function adattaLarghezza() {
-  const frame = getComputedStyle(contenitore);
-  const disponibile = contenitore.parentElement.clientWidth
-    - (contenitore.offsetWidth - contenitore.clientWidth)
-    - parseFloat(frame.paddingLeft) - parseFloat(frame.paddingRight);
-  let carattere = caratterePredefinito;
-  let larghe = colonne;
-  terminale.resize(colonne, righe);
-  terminale.options.fontSize = carattere;
-  while (schermo().offsetWidth > disponibile && carattere > carattereMinimo) {
-    carattere = Math.max(carattereMinimo,
-      Math.min(carattere - 1, Math.floor((carattere * disponibile) / schermo().offsetWidth)));
-    terminale.options.fontSize = carattere;
-  }
-  if (schermo().offsetWidth > disponibile) {
-    const cella = schermo().offsetWidth / colonne;
-    larghe = Math.max(1, Math.floor(disponibile / cella));
-    terminale.resize(larghe, Math.min(2 * righe, Math.ceil((righe * colonne) / larghe)));
-  }
-  contenitore.dataset.colonne = String(larghe);
-}
-adattaLarghezza();
-window.addEventListener('resize', adattaLarghezza);
 
 // Once the visitor has typed, the line being written stays in view, as
 // the caret of a field does: on a small or zoomed screen the page scrolls
@@ -168,6 +185,8 @@ terminale.onWriteParsed(segui);
 (window.visualViewport ?? window).addEventListener('resize', () => {
   if (document.activeElement === terminale.textarea) segui();
 });
+
+const schermo = () => contenitore.querySelector('.xterm-screen');
 
 // A finger drawn over the terminal scrolls its history while there is
 // some that way, and then the page, as in a phone's own terminal.
@@ -229,9 +248,22 @@ async function esegui() {
   const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
     avviaProgramma({
       pty: slave,
+      // At once, in this task, so that the run's first lines are written
+      // before the next frame is drawn; where a browser allows no
+      // instantiation on its main thread, in the background.
       instantiateWasm: (importazioni, pronta) => {
-        WebAssembly.instantiate(modulo, importazioni).then(
-          (istanza) => pronta(istanza, modulo), () => fine('errore'));
+        let istanza;
+        try {
+          istanza = new WebAssembly.Instance(modulo, importazioni);
+        } catch (errore) {
+          if (!(errore instanceof RangeError)) {
+            throw errore;
+          }
+          WebAssembly.instantiate(modulo, importazioni).then(
+            (asincrona) => pronta(asincrona, modulo), () => fine('errore'));
+          return {};
+        }
+        pronta(istanza, modulo);
         return {};
       },
       onExit: () => fine('terminato'),
@@ -291,14 +323,21 @@ async function registraLavoratore() {
     pronto = true;
     subentra();
   });
-  // The page this one replaced is gone: its release may be too.
-  navigator.serviceWorker.controller?.postMessage('sgombra');
+  // The page this one replaced is gone: its release may be too. This page
+  // says which release it is of, by the tag it was loaded with.
+  navigator.serviceWorker.controller?.postMessage({ sgombra: new URL(import.meta.url).search.slice(1) });
   // Each visit looks for a newer release.
   registrazione.update().catch(() => {});
 }
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
+  const registra = () => {
     const quandoLibero = window.requestIdleCallback ?? ((fai) => setTimeout(fai, 0));
     quandoLibero(() => registraLavoratore().catch(() => {}));
-  });
+  };
+  // The page may have loaded while this module waited for the program.
+  if (document.readyState === 'complete') {
+    registra();
+  } else {
+    window.addEventListener('load', registra);
+  }
 }

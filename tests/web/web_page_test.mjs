@@ -647,6 +647,21 @@ test('a host that sends the program as application/octet-stream: the page runs i
   }
 });
 
+test('a browser that instantiates no program on its main thread: the page instantiates it in the background all the same', async () => {
+  const context = await browser.createBrowserContext();
+  const visit = await context.newPage();
+  // What Chromium once threw for a module of more than 4 KB.
+  await visit.evaluateOnNewDocument(() => {
+    WebAssembly.Instance = function Instance() {
+      throw new RangeError('WebAssembly.Instance is disallowed on the main thread, if the buffer size is larger than 4KB. Use WebAssembly.instantiate.');
+    };
+  });
+  await visit.setViewport({ width: 900, height: 760 });
+  await visit.goto(`${site.origin}/`);
+  await answer2025(visit);
+  await context.close();
+});
+
 test('a start that failed (the host refused the program) is tried again by the button, which runs the dialogue', async () => {
   site.refuse('christmas_day.wasm');
   const visit = await openPage({ width: 900, height: 760 });
@@ -857,6 +872,36 @@ test('offline after the first visit: with the page open, a new run; a reload, an
   await visit.browserContext().close();
 });
 
+test('a returning visit: the page and each file it asks for come from its release\'s cache by the browser\'s own routes, with no worker to wait for; and the visit records nothing', async () => {
+  const visit = await openPage({ width: 900, height: 760 });
+  await servedByItsWorker(visit);
+  await visit.reload();
+  await answer2025(visit);
+  const served = await visit.evaluate(() => [performance.getEntriesByType('navigation')[0],
+    ...performance.getEntriesByType('resource')]
+    .filter((entry) => entry.name.startsWith(location.origin))
+    .map((entry) => `${entry.name.slice(location.origin.length)} ${entry.workerMatchedSourceType ?? 'by no route'}`));
+  assert.ok(served.length > 10, served.join('\n'));
+  assert.deepEqual(served.filter((line) => !line.endsWith(' cache')), []);
+  // One release: which release a page is of goes without saying, and no
+  // record of the page is written. What the page tells its worker once it
+  // has loaded, told again, with the cache of a release no page is of
+  // beside it: once that cache is gone, the worker is done with it.
+  await visit.evaluate(async () => {
+    await (await caches.open(`${location.origin}/ christmas_day 0.0.0 0000000000000000`)).put('x', new Response(''));
+    const tag = new URL(document.querySelector('script[src^="terminal.js"]').src).search.slice(1);
+    navigator.serviceWorker.controller.postMessage({ sgombra: tag });
+  });
+  await poll('the worker to remove a release no page is of', () => visit.evaluate(async () => !(await caches.keys())
+    .some((name) => / 0\.0\.0 /.test(name))), visit);
+  const records = await visit.evaluate(async () => {
+    const kept = (await caches.keys()).find((name) => name.endsWith(' pagine'));
+    return kept ? (await (await caches.open(kept)).keys()).map((r) => r.url).filter((url) => url.includes('/.pagine/')) : [];
+  });
+  assert.deepEqual(records, []);
+  await visit.browserContext().close();
+});
+
 // The releases' caches of a page's folder, and where its registration is.
 const releasesOf = (on) => on.evaluate(async () => {
   const registration = await navigator.serviceWorker.getRegistration();
@@ -946,12 +991,14 @@ test('two tabs of the first release, and the next takes over from one: the other
     assert.ok(fromFirst || fromNext, `${name} is of neither release`);
     return fromFirst === fromNext ? 'either' : (fromFirst ? 'first' : 'next');
   };
-  // Every file of the page, asked for by the page itself, as a page still
-  // loading asks for what it has not yet.
+  // Every file of the page, asked for by the page itself as a page still
+  // loading asks for what it has not yet: with its release's tag, which the
+  // page's own script has, but the texts it links, opened as pages.
   const files = readdirSync(pageDir).filter((name) => name !== 'service_worker.js');
   const asked = async (on) => {
     const bodies = await on.evaluate((names) => Promise.all(names.map(async (name) => {
-      const response = await fetch(name);
+      const tag = new URL(document.querySelector('script[src^="terminal.js"]').src).search;
+      const response = await fetch(/\.txt$|^index\.html$/.test(name) ? name : `${name}${tag}`);
       return [...new Uint8Array(await response.arrayBuffer())];
     })), files);
     return new Set(files.map((name, i) => releaseOf(name, Buffer.from(bodies[i]))).filter((r) => r !== 'either'));
