@@ -66,11 +66,19 @@ foreach(file index.html terminal.js manifest.webmanifest)
 endforeach()
 
 # What the worker keeps: the folder itself, as a visitor opens it, and the
-# page and the texts it links under their plain names; every other file
-# under the name the page asks for it by.
+# page and the files it links (opened as pages) under their plain names;
+# every other file under the name the page asks for it by.
+file(READ ${SOURCE}/index.html page)
+string(REGEX MATCHALL "<a href=\"[^\"]+\"" links "${page}")
+list(TRANSFORM links REPLACE "^<a href=\"(.*)\"$" "\\1")
+foreach(link IN LISTS links)
+  if(NOT link IN_LIST files)
+    message(FATAL_ERROR "index.html links ${link}, which is not in ${PAGE}")
+  endif()
+endforeach()
 set(FILES "  './',")
 foreach(file IN LISTS files)
-  if(file STREQUAL "index.html" OR file MATCHES "\\.txt$")
+  if(file STREQUAL "index.html" OR file IN_LIST links)
     string(APPEND FILES "\n  '${file}',")
   else()
     string(APPEND FILES "\n  '${file}?${RELEASE_TAG}',")

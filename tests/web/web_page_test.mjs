@@ -993,12 +993,13 @@ test('two tabs of the first release, and the next takes over from one: the other
   };
   // Every file of the page, asked for by the page itself as a page still
   // loading asks for what it has not yet: with its release's tag, which the
-  // page's own script has, but the texts it links, opened as pages.
+  // page's own script has, but the page and what it links (opened as pages).
   const files = readdirSync(pageDir).filter((name) => name !== 'service_worker.js');
   const asked = async (on) => {
     const bodies = await on.evaluate((names) => Promise.all(names.map(async (name) => {
       const tag = new URL(document.querySelector('script[src^="terminal.js"]').src).search;
-      const response = await fetch(/\.txt$|^index\.html$/.test(name) ? name : `${name}${tag}`);
+      const pages = ['index.html', ...[...document.querySelectorAll('a[href]')].map((a) => a.getAttribute('href'))];
+      const response = await fetch(pages.includes(name) ? name : `${name}${tag}`);
       return [...new Uint8Array(await response.arrayBuffer())];
     })), files);
     return new Set(files.map((name, i) => releaseOf(name, Buffer.from(bodies[i]))).filter((r) => r !== 'either'));
