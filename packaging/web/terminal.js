@@ -82,11 +82,6 @@ const terminale = new Terminal({
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
-// A program compiled while the terminal was built is taken in now, before
-// the rest of the page's work: else it waits behind it, and behind the
-// frame drawn after it, before its run can start.
-await Promise.race([programmaCompilato().catch(() => {}),
-  new Promise((prossimo) => { setTimeout(prossimo, 0); })]);
 function adattaLarghezza() {
   const { carattere, larghe, alte } = misura();
   terminale.options.fontSize = carattere;
@@ -220,18 +215,22 @@ contenitore.addEventListener('touchmove', (tocco) => {
 }, { passive: false });
 
 let inCorso = false;
+let eseguito = false;
 
 async function esegui() {
   inCorso = true;
   contenitore.dataset.stato = 'in-corso';
   ricomincia.hidden = true;
   stato.textContent = '';
-  // The screen is new at once. The terminal parses what is written to it
-  // after the write, so what the last run was still writing when it ended
-  // (or was interrupted) may not be parsed yet: the same reset, written
-  // after it, wipes it too, before anything of this run.
-  terminale.reset();
-  terminale.write('\x1bc');
+  // The screen is new at once (the first run's is). The terminal parses
+  // what is written to it after the write, so what the last run was still
+  // writing when it ended (or was interrupted) may not be parsed yet: the
+  // same reset, written after it, wipes it too, before anything of this run.
+  if (eseguito) {
+    terminale.reset();
+    terminale.write('\x1bc');
+  }
+  eseguito = true;
   svuotaRiga();
   decodifica.decode();
   rigaInCorso = '';
