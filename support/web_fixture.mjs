@@ -44,7 +44,8 @@ export async function serveFolder(folder, { gzip = false, port = 0, typeOf = {},
   const held = new Map();
   const server = http.createServer(async (request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, wanted === '/' ? 'index.html' : wanted);
+    // A folder, as a static host serves it: its index.html.
+    const file = path.join(root, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;

@@ -11,7 +11,7 @@
 // afresh by the next run.
 
 let programma = null;
-// Asked for with this module's own query, its release's tag (index.html).
+// With this module's query, its release's tag.
 const indirizzo = new URL(`christmas_day.wasm${new URL(import.meta.url).search}`, import.meta.url);
 function compila() {
   const risposta = fetch(indirizzo).then((arrivata) => {

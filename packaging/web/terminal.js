@@ -41,11 +41,9 @@ Terminal.strings.promptLabel = 'Input del terminale';
 // in a console window of that width, and every line is in view without
 // panning. With fewer columns it has more rows, up to twice as many, to
 // hold what 80 by 25 hold: the whole answer and the banner after it are
-// on the screen at the pause, also on a phone zoomed to 200 %.
-// The size is worked out as xterm.js works out its screen's width (a cell
-// as wide as a "W" on a canvas, the screen as wide as its cells, rounded),
-// so the terminal is made at its size, and none of its drawing is done
-// twice or waited for.
+// on the screen at the pause, also on a phone zoomed to 200 %. Worked out
+// as xterm.js works out its width (a cell is a "W" on a canvas), before
+// the terminal is made at that size: nothing is drawn twice.
 const famiglia = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
 const tela = document.createElement('canvas').getContext('2d');
 function cella(carattere) {
@@ -224,8 +222,8 @@ async function esegui() {
   stato.textContent = '';
   // The screen is new at once (the first run's is). The terminal parses
   // what is written to it after the write, so what the last run was still
-  // writing when it ended (or was interrupted) may not be parsed yet: the
-  // same reset, written after it, wipes it too, before anything of this run.
+  // writing may not be parsed yet: the same reset, written after it, wipes
+  // it too.
   if (eseguito) {
     terminale.reset();
     terminale.write('\x1bc');
@@ -247,9 +245,8 @@ async function esegui() {
   const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
     avviaProgramma({
       pty: slave,
-      // At once, in this task, so that the run's first lines are written
-      // before the next frame is drawn; where a browser allows no
-      // instantiation on its main thread, in the background.
+      // At once, so that the first lines are written before the next
+      // frame; in the background where a browser refuses that.
       instantiateWasm: (importazioni, pronta) => {
         let istanza;
         try {

@@ -1,7 +1,7 @@
 // The release's bill of materials as a company's intake review reads it,
 // in the unsigned release and in the signed one: valid CycloneDX 1.6 (by
 // CycloneDX's own library, its schemas and its strict JSON validator); every
-// file of SHA256SUMS named with that hash, and nothing else; each file's
+// file of SHA256SUMS named with the hashes of its bytes, and nothing else; each file's
 // components those packaging/components.cmake gives its format; each
 // component at the build machine's version and from its source (Debian's
 // package database, with Built-Using for a cross compiler's runtime; the
@@ -121,13 +121,16 @@ const faults = (bill, sums, release) => {
   const libraries = new Map(bill.components.filter((c) => c.type === 'library' && !requirement(c))
     .map((c) => [c['bom-ref'], c]));
   const requirements = new Map(bill.components.filter(requirement).map((c) => [c['bom-ref'], requirement(c)]));
-  for (const [name, sum] of sums) {
+  // Each file's hashes, against the shipped bytes themselves: SHA256SUMS
+  // only says which files the release has.
+  for (const name of sums.keys()) {
     if (name === billName) continue;
     const file = files.get(name);
+    const shipped = path.join(release, name);
     if (!file) {
       found.push(`${name} is not in the bill`);
-    } else if (hashOf(file, 'SHA-256') !== sum || hashOf(file, 'SHA-512') !== sha('sha512', path.join(release, name))) {
-      found.push(`${name}: the bill's hash is not SHA256SUMS's, or its SHA-512 not the file's`);
+    } else if (hashOf(file, 'SHA-256') !== sha('sha256', shipped) || hashOf(file, 'SHA-512') !== sha('sha512', shipped)) {
+      found.push(`${name}: the bill's hashes are not the shipped file's`);
     }
   }
   for (const name of files.keys()) {
@@ -228,7 +231,7 @@ for (const release of releases) {
     }).join('\n'), /Debian's is pkg:deb\/debian\/gcc-12@/, 'a wrapper named for the source');
     assert.match(changed((bill) => {
       bill.components.find((c) => c.type === 'file').hashes[0].content = '0'.repeat(64);
-    }).join('\n'), /hash is not SHA256SUMS's/, 'a changed hash');
+    }).join('\n'), /hashes are not the shipped file's/, 'a changed hash');
     assert.match(changed((bill) => {
       const patched = bill.components.find((c) => c.pedigree);
       patched.purl = patched.pedigree.ancestors[0].purl;
