@@ -47,14 +47,16 @@ function ricorda(pagina, nome) {
   conosciute.set(pagina, nome);
   return caches.open(pagine).then((registro) => registro.put(chiaveDi(pagina), new Response(nome)));
 }
+// The release a page is recorded as of, or null.
 async function registrata(pagina) {
-  let nome = conosciute.get(pagina);
-  if (nome === undefined) {
+  if (!conosciute.has(pagina)) {
     const risposta = await (await caches.open(pagine)).match(chiaveDi(pagina));
-    nome = risposta ? await risposta.text() : null;
-    conosciute.set(pagina, nome);
+    if (!risposta) {
+      return null;
+    }
+    conosciute.set(pagina, await risposta.text());
   }
-  return nome;
+  return conosciute.get(pagina);
 }
 // The release a page's files come from when it asks for them with no tag
 // (a page of a release from before the tags).
