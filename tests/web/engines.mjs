@@ -189,8 +189,6 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
   };
 }
 
-export const engines = ['chromium', 'firefox', 'webkit'];
-
 export function launch(engine, settings) {
   if (engine === 'webkit') return throughWebKitWebDriver(settings);
   return throughPuppeteer(engine, settings);
