@@ -10,43 +10,24 @@
 # still there then fails the check, each process named.
 set -euo pipefail
 . "$(dirname "$0")/harness/checks.sh"
+. "$(dirname "$0")/harness/processes.sh"
 tree=$(realpath "$1")
 cd /
 
-# The fields of /proc/<pid>/stat after the command's name (which may hold
-# spaces): state, parent, process group, session.
-stat() {
-  local line
-  read -r line <"/proc/$1/stat" || return 1
-  read -r _ parent _ session _ <<<"${line##*) }"
-}
 # This check and its ancestors; and those above CTest (its parent), whose
 # other children in this session are no test's.
-stat $$
-ours=" $$ "
-above=" "
-session_of_run=$session
-pid=$parent
-while [ "$pid" -gt 1 ]; do
-  ours+="$pid "
-  stat "$pid" || break
-  [ "$parent" -gt 1 ] && above+="$parent "
-  pid=$parent
-done
+ancestors
 
-# The processes of the run still alive, each as "<pid> (<why>): <command>";
-# read with the shell's own means, as a fork per process would cost seconds.
+# The processes of the run still alive, each as "<pid> (<why>): <command>".
 left() {
-  local dir pid why cmdline environ place
-  for dir in /proc/[0-9]*; do
-    pid=${dir#/proc/}
-    [[ $ours == *" $pid "* || $pid == "$BASHPID" ]] && continue
-    { stat "$pid"; } 2>/dev/null || continue
+  # Run in a subshell of its own, `$(left)`, which is not counted either.
+  local pid why place me=$BASHPID
+  for pid in $(other_processes "$me"); do
+    { process_stat "$pid"; } 2>/dev/null || continue
     [[ $above == *" $parent "* && $session == "$session_of_run" ]] && continue
     why=""
-    cmdline="" environ=""
-    { mapfile -d '' -t cmdline <"$dir/cmdline" && mapfile -d '' -t environ <"$dir/environ"; } 2>/dev/null || continue
-    if cd -P "$dir/cwd" 2>/dev/null; then
+    process_strings "$pid" || continue
+    if cd -P "/proc/$pid/cwd" 2>/dev/null; then
       place=$PWD
       cd /
       [[ $place == "$tree" || $place == "$tree"/* ]] && why="working folder"

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Starts (start) or stops (stop) the one persistent Wine server that all
 # Windows tests of a run share, in the prefix named by WINEPREFIX; `fresh`
 # starts it in a new, empty prefix, whatever the last run left there.
@@ -20,23 +20,21 @@ server=$server_dir/wineserver
 [ -x "$server" ] || server=$server_dir/wineserver64
 
 # This script and what runs it (a test whose environment names the prefix).
-ours=" "
-pid=$$
-while [ "$pid" -gt 1 ]; do
-  ours="$ours$pid "
-  pid=$(sed 's/.*) . \([0-9]*\) .*/\1/' "/proc/$pid/stat" 2>/dev/null) || break
-done
+. "$(dirname "$0")/../harness/processes.sh"
+ancestors
 # The processes started in the prefix (their environment names it), but
 # those: written to the file $left, the function run in this shell (a
 # subshell would be one of them).
 prefix_processes() {
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}
-    pid=${pid%/environ}
-    case $ours in *" $pid "*) continue ;; esac
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-      echo "$pid"
-    fi
+  local pid entry
+  for pid in $(other_processes); do
+    process_strings "$pid" || continue
+    for entry in "${environ[@]}"; do
+      if [ "$entry" = "WINEPREFIX=$WINEPREFIX" ]; then
+        echo "$pid"
+        break
+      fi
+    done
   done
 }
 # Ends the server as Wine ends it, then whatever of the prefix is left, and
