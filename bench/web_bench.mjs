@@ -55,17 +55,15 @@ function watch(text) {
       return result;
     };
   }
-  // The page compiles and instantiates its program at once where it can.
-  for (const [name, step] of [['Module', 'compile'], ['Instance', 'instantiate']]) {
-    WebAssembly[name] = new Proxy(WebAssembly[name], {
-      construct(real, args) {
-        window.timings[`${step}Start`] ??= at();
-        const made = Reflect.construct(real, args);
-        window.timings[`${step}End`] = at();
-        return made;
-      },
-    });
-  }
+  // The page instantiates its program at once where it can.
+  WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+    construct(real, args) {
+      window.timings.instantiateStart ??= at();
+      const instance = Reflect.construct(real, args);
+      window.timings.instantiateEnd = at();
+      return instance;
+    },
+  });
   new MutationObserver((changes, observer) => {
     const rows = document.querySelector('.xterm-rows');
     if (rows) window.timings.terminal ??= at();

@@ -25,6 +25,7 @@ set(PROJECT_VERSION ${VERSION})
 # terminal.js's imports, the manifest's icons.
 set(names_in_terminal.js "(from '\\./[^'?]+)(\\?[0-9a-f]*)?(')")
 set(names_in_manifest.webmanifest "(\"src\": \"[^\"?]+)(\\?[0-9a-f]*)?(\")")
+file(READ ${SOURCE}/index.html page)
 # A file's text with the given tag; with none, as its source has it.
 function(with_tag file tag out)
   if(tag STREQUAL "")
@@ -33,9 +34,8 @@ function(with_tag file tag out)
     set(query "?${tag}")
   endif()
   if(file STREQUAL "index.html")
-    file(READ ${SOURCE}/index.html text)
     set(RELEASE_TAG "${query}")
-    string(CONFIGURE "${text}" text @ONLY)
+    string(CONFIGURE "${page}" text @ONLY)
   else()
     file(READ ${PAGE}/${file} text)
     if(DEFINED names_in_${file})
@@ -68,7 +68,6 @@ endforeach()
 # What the worker keeps: the folder itself, as a visitor opens it, and the
 # page and the files it links (opened as pages) under their plain names;
 # every other file under the name the page asks for it by.
-file(READ ${SOURCE}/index.html page)
 string(REGEX MATCHALL "<a href=\"[^\"]+\"" links "${page}")
 list(TRANSFORM links REPLACE "^<a href=\"(.*)\"$" "\\1")
 foreach(link IN LISTS links)

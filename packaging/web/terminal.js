@@ -326,14 +326,8 @@ async function registraLavoratore() {
   registrazione.update().catch(() => {});
 }
 if ('serviceWorker' in navigator) {
-  const registra = () => {
+  window.addEventListener('load', () => {
     const quandoLibero = window.requestIdleCallback ?? ((fai) => setTimeout(fai, 0));
     quandoLibero(() => registraLavoratore().catch(() => {}));
-  };
-  // The page may have loaded while this module waited for the program.
-  if (document.readyState === 'complete') {
-    registra();
-  } else {
-    window.addEventListener('load', registra);
-  }
+  });
 }
