@@ -27,11 +27,11 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
-import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
+import { chromiumArguments, pasteInto, serveFolder } from '../support/web_fixture.mjs';
 
 const [folder, rounds = '7', loads = '10'] = process.argv.slice(2);
-// The program's texts (support/texts.json, copied beside this file).
-const texts = JSON.parse(await readFile(new URL('./texts.json', import.meta.url), 'utf8'));
+// The program's texts.
+const texts = JSON.parse(await readFile(new URL('../support/texts.json', import.meta.url), 'utf8'));
 const question = texts.first_question;
 const { server, origin } = await serveFolder(folder, { cacheFor: 3600 });
 const browser = await puppeteer.launch({

@@ -130,7 +130,7 @@ function(christmas_day_notices_file file)
     -DC_LIBRARY=${CHRISTMAS_DAY_C_LIBRARY}
     -DOUT=${file} -DFACTS=${facts})
   if(christmas_day_system STREQUAL "web")
-    list(APPEND arguments -DLOCK=${web_source}/package-lock.json
+    list(APPEND arguments -DLOCK=${PROJECT_SOURCE_DIR}/package-lock.json
       -DNODE_MODULES=${christmas_day_node_modules})
   endif()
   add_custom_target(christmas_day_notices ALL

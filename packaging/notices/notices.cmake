@@ -16,7 +16,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DSYSTEM=<linux|windows|web> -DCOMPILER=<the tree's C++ compiler>
 #     [-DLINK_OPTIONS=<what the toolchain adds to a static link, spaced>]
 #     [-DC_LIBRARY=<the folder of the C library the release fetched>]
-#     [-DLOCK=<the page's package-lock.json> -DNODE_MODULES=<where npm
+#     [-DLOCK=<the top package-lock.json> -DNODE_MODULES=<where npm
 #     installed it>] -DOUT=<notices file>
 #     -DFACTS=<facts file> -P notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)

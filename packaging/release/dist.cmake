@@ -78,12 +78,15 @@ foreach(format IN LISTS formats)
   list(APPEND source_targets dist_${format})
 endforeach()
 
-# What writes the bill of materials: CycloneDX's library, installed as its
-# lock file pins it.
+# What writes the bill of materials: CycloneDX's library, installed as the
+# lock file pins it, with bill.mjs beside it.
 include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
+christmas_day_npm_script(bill_script ${CMAKE_CURRENT_LIST_DIR}/bill/bill.mjs)
 christmas_day_release_folder(bill_folder ${CMAKE_BINARY_DIR} bill)
-christmas_day_npm_ci(dist_bill FROM ${CMAKE_CURRENT_LIST_DIR}/bill
-  TO ${bill_folder} FILES bill.mjs)
+if(NOT bill_script STREQUAL "${bill_folder}/bill.mjs")
+  message(FATAL_ERROR "bill.mjs is installed in ${bill_script}, not in the "
+    "release's bill folder, ${bill_folder}")
+endif()
 
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -DTREES=${CMAKE_BINARY_DIR}
@@ -92,6 +95,6 @@ add_custom_target(dist ALL
     -DDOWNLOAD_URL=${CHRISTMAS_DAY_DOWNLOAD_URL}
     -DHOMEPAGE=${PROJECT_HOMEPAGE_URL} -DDESCRIPTION=${PROJECT_DESCRIPTION}
     -P ${CMAKE_CURRENT_LIST_DIR}/gather.cmake
-  DEPENDS ${platform_targets} ${source_targets} dist_bill
+  DEPENDS ${platform_targets} ${source_targets} npm_packages
   COMMENT "Gathering the release in ${CHRISTMAS_DAY_DIST_DIR}"
   VERBATIM)

@@ -4,8 +4,11 @@
 #   <trees>/<platform>/           a platform's build tree
 #   <trees>/<platform>/packages/  what cpack packs there, and nothing else
 #   <trees>/source/               the formats made from the source
-#   <trees>/bill/                 what writes the bill of materials, and
-#                                 what it is given
+#   <trees>/npm/                  the npm packages the release is built
+#                                 with (cmake/npm.cmake)
+#   <trees>/npm/packaging/release/bill/
+#                                 what writes the bill of materials, beside
+#                                 them, and what it is given
 #   <trees>/unsigned/             an unsigned release's repositories, kept
 #                                 only to be compared (release/gather.cmake)
 include_guard(GLOBAL)
@@ -14,5 +17,9 @@ include_guard(GLOBAL)
 # one of: a platform's name (its tree), <platform>/packages, source, bill,
 # unsigned.
 function(christmas_day_release_folder out trees what)
-  set(${out} ${trees}/${what} PARENT_SCOPE)
+  if(what STREQUAL "bill")
+    set(${out} ${trees}/npm/packaging/release/bill PARENT_SCOPE)
+  else()
+    set(${out} ${trees}/${what} PARENT_SCOPE)
+  endif()
 endfunction()

@@ -3,7 +3,7 @@
 # that gives it the console it expects. The page is a folder of static files,
 # `page/` in the build tree, that any web server serves as it is, with no
 # special headers, and that asks for nothing outside itself; the web zip
-# holds it. The terminal's npm packages are pinned in package-lock.json.
+# holds it. The terminal's npm packages are pinned in the top package-lock.json.
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(web_source ${CMAKE_CURRENT_LIST_DIR})
@@ -11,9 +11,8 @@ include(${web_source}/page.cmake)
 
 # The terminal's packages, installed as the lock file says, in the build tree.
 include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
-set(npm_dir ${CMAKE_BINARY_DIR}/npm)
+christmas_day_npm_packages(npm_dir)
 set(christmas_day_node_modules ${npm_dir}/node_modules)
-christmas_day_npm_ci(page_npm_packages FROM ${web_source} TO ${npm_dir})
 
 # The program for the page: standard input read without blocking the page
 # (Asyncify), and its terminal's requests answered by the pseudo-terminal
@@ -137,7 +136,7 @@ list(APPEND page_files ${page_dir}/icon-192.png ${page_dir}/icon-512.png
 if(christmas_day_notices)
   set(christmas_day_notices ${page_dir}/THIRD_PARTY_NOTICES.txt)
   christmas_day_notices_file(${christmas_day_notices})
-  add_dependencies(christmas_day_notices page_npm_packages)
+  add_dependencies(christmas_day_notices npm_packages)
   list(APPEND page_files ${christmas_day_notices})
 endif()
 
@@ -154,7 +153,7 @@ add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/service_worker.js
 add_custom_target(christmas_day_page_files ALL
   DEPENDS ${page_dir}/index.html ${page_dir}/service_worker.js)
 # Its files are copied from the npm packages once they are installed.
-add_dependencies(christmas_day_page_files page_npm_packages)
+add_dependencies(christmas_day_page_files npm_packages)
 if(christmas_day_notices)
   add_dependencies(christmas_day_page_files christmas_day_notices)
 endif()

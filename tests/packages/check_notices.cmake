@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # notices give.
 #   cmake -DPACKAGE=<file> -DFORMAT=<format> -DOUT=<scratch folder>
 #     -DFACTS=<the tree's third_party_components.json>
-#     [-DLOCK=<the page's package-lock.json>
+#     [-DLOCK=<the top package-lock.json>
 #      -DNODE_MODULES=<where npm installed it>] -P check_notices.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/formats.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/components.cmake)

@@ -28,7 +28,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
-import { chromiumArguments, pasteScript } from './web_fixture.mjs';
+import { chromiumArguments, pasteScript } from '../../support/web_fixture.mjs';
 
 const size = { width: 900, height: 760 };
 const limitMs = 30_000;

@@ -1,9 +1,9 @@
 // What the page's tests read of its terminal, in every engine: the program's
-// texts as a visitor reads them (support/texts.json, copied beside this
-// file), and the terminal's rows as drawn.
+// texts as a visitor reads them (support/texts.json), and the terminal's rows
+// as drawn.
 import { readFileSync } from 'node:fs';
 
-export const texts = JSON.parse(readFileSync(new URL('./texts.json', import.meta.url), 'utf8'));
+export const texts = JSON.parse(readFileSync(new URL('../../support/texts.json', import.meta.url), 'utf8'));
 export const firstQuestion = texts.first_question;
 export const lastQuestion = texts.last_question;
 export const pause = `${texts.closing}${texts.pause_prompt}`;

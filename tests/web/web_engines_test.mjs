@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { launch } from './engines.mjs';
-import { serveFolder } from './web_fixture.mjs';
+import { serveFolder } from '../../support/web_fixture.mjs';
 import {
   answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
   messageShown, rowsOf, texts,

@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { chromiumArguments, pasteInto, serveFolder } from './web_fixture.mjs';
+import { chromiumArguments, pasteInto, serveFolder } from '../../support/web_fixture.mjs';
 import {
   answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
   messageShown, rowsOf, texts,

@@ -5,14 +5,14 @@
 // components those packaging/components.cmake gives its format; each
 // component at the build machine's version and from its source (Debian's
 // package database, with Built-Using for a cross compiler's runtime; the
-// page's package-lock.json; the C library the release fetched, at the
+// top package-lock.json; the C library the release fetched, at the
 // version whose source it publishes); one glibc in the static programs of
 // both processors. Each way a bill can be wrong is also made once and must be
 // found.
 // Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
 // CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
 // the release, its name then the ids of its components), CHRISTMAS_DAY_LOCK
-// (the page's package-lock.json), CHRISTMAS_DAY_COMPONENTS
+// (the top package-lock.json), CHRISTMAS_DAY_COMPONENTS
 // (packaging/components.json), CHRISTMAS_DAY_NODE_MODULES (the page's npm
 // packages as the release's web tree installed them).
 import { test } from 'node:test';
