@@ -2,10 +2,10 @@
 // one line written to it; as an offline app, its worker registered.
 import { Terminal } from './xterm.mjs';
 
-const terminale = new Terminal({ cols: 80, rows: 25, fontSize: 16, screenReaderMode: true });
-terminale.open(document.getElementById('terminale'));
+const terminal = new Terminal({ cols: 80, rows: 25, fontSize: 16, screenReaderMode: true });
+terminal.open(document.getElementById('terminale'));
 // (The program's first question, filled in by bench/web.sh.)
-terminale.write(@FIRST_QUESTION@);
+terminal.write(@FIRST_QUESTION@);
 
 // Opened as web_floor.html?worker, an offline app too, with a cache-first
 // worker (web_floor_worker.js), registered as the page registers its own:

@@ -5,11 +5,12 @@ cmake_minimum_required(VERSION 3.25)
 # and a digest of the files, so that any change to any of them is a new
 # release to the visitors' browsers.
 #
-# The page asks for its files with the release's tag, the digest, as their
-# query ("terminal.js?<tag>"), so that a file's address is its release's
+# The folder holds exactly the files page.json declares. The page asks for
+# its files with the release's tag, the digest, as their query
+# ("terminale.js?<tag>"), so that a file's address is its release's
 # alone: whoever serves it, the worker or the browser's own routes to the
 # release's cache (which know nothing of pages), serves the release the page
-# is of. The tags are written here, into the page, terminal.js's imports and
+# is of. The tags are written here, into the page, our modules' imports and
 # the manifest's icons, and left out of the digest, so that the digest is
 # the same however often this step runs on a folder. The licences and the
 # notices, which the page links and a visitor opens as pages of their own,
@@ -21,11 +22,42 @@ file(REAL_PATH ${PAGE} PAGE)
 file(REAL_PATH ${SOURCE} SOURCE)
 set(PROJECT_VERSION ${VERSION})
 
+christmas_day_page_files(files)
+christmas_day_page_modules(modules)
+file(GLOB present LIST_DIRECTORIES false RELATIVE ${PAGE} ${PAGE}/*)
+set(made_here index.html service_worker.js)
+foreach(file IN LISTS present)
+  if(NOT file IN_LIST files)
+    message(FATAL_ERROR "${PAGE}/${file} is no file of the page (page.json): "
+      "declare it, or remove it if an older build left it")
+  endif()
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT file IN_LIST present AND NOT file IN_LIST made_here)
+    message(FATAL_ERROR "the page has no ${file}, which page.json declares")
+  endif()
+endforeach()
+
 # Where a file names another of the page (and its tag, once it has one):
-# terminal.js's imports, the manifest's icons.
-set(names_in_terminal.js "(from '\\./[^'?]+)(\\?[0-9a-f]*)?(')")
+# our modules' imports, the manifest's icons.
+foreach(module IN LISTS modules)
+  set(names_in_${module} "(from '\\./[^'?]+)(\\?[0-9a-f]*)?(')")
+endforeach()
 set(names_in_manifest.webmanifest "(\"src\": \"[^\"?]+)(\\?[0-9a-f]*)?(\")")
 file(READ ${SOURCE}/index.html page)
+# Every module and library the page does not load by a script of its own is
+# preloaded, so that all are asked for at once rather than one after the
+# other as the imports find them: the libraries first, the largest.
+christmas_day_page_read(libraries libraries)
+set(preloads "")
+foreach(module IN LISTS libraries modules)
+  string(REPLACE "." "\\." pattern "${module}")
+  if(NOT page MATCHES "<script type=\"module\"[^>]* src=\"${pattern}@RELEASE_TAG@\"")
+    list(APPEND preloads "<link rel=\"modulepreload\" href=\"${module}@RELEASE_TAG@\">")
+  endif()
+endforeach()
+list(JOIN preloads "\n  " preloads)
+string(REPLACE "@MODULE_PRELOADS@" "${preloads}" page "${page}")
 # A file's text with the given tag; with none, as its source has it.
 function(with_tag file tag out)
   if(tag STREQUAL "")
@@ -45,10 +77,7 @@ function(with_tag file tag out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB files LIST_DIRECTORIES false RELATIVE ${PAGE} ${PAGE}/*)
 list(REMOVE_ITEM files service_worker.js)
-list(APPEND files index.html)
-list(REMOVE_DUPLICATES files)
 list(SORT files)
 set(digests "")
 foreach(file IN LISTS files)
@@ -60,7 +89,7 @@ string(SHA256 release "${digests}")
 string(SUBSTRING ${release} 0 16 RELEASE_TAG)
 set(CACHE_NAME "${CACHE_PREFIX}${VERSION} ${RELEASE_TAG}")
 
-foreach(file index.html terminal.js manifest.webmanifest)
+foreach(file index.html ${modules} manifest.webmanifest)
   with_tag(${file} ${RELEASE_TAG} text)
   file(WRITE ${PAGE}/${file} "${text}")
 endforeach()

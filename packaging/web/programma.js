@@ -1,5 +1,5 @@
 // The program, fetched and compiled once for the page: every run starts
-// from it (terminal.js), also with the network gone. Loaded on its own, as
+// from it (terminale.js), also with the network gone. Loaded on its own, as
 // soon as the page names it, so that the program compiles while the
 // terminal's scripts still load and start, not after them.
 //

@@ -32,7 +32,7 @@ set(christmas_day_node_modules ${npm_dir}/node_modules)
 #     such path; a pattern that matches nothing is a warning of the link. (A pattern's <> must
 #     balance: Binaryen splits the list at commas outside them.)
 #   - no file system (the glue gives the program its terminal), the smaller
-#     malloc, and the glue reads only the settings terminal.js gives it.
+#     malloc, and the glue reads only the settings terminale.js gives it.
 set(asyncify_only main *estrai* getc __uflow __stdio_read
   std::__2::__stdinbuf<char>::*
   std::__2::basic_streambuf<char*>::sgetc*
@@ -57,25 +57,25 @@ set_target_properties(christmas_day_page PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${page_dir}
   LINK_DEPENDS ${web_source}/pty_glue.js)
 
-# The rest of the page: ours (the style and the app's manifest with the
-# page's colour), the terminal's (xterm-pty with our fixes,
-# patch_xterm_pty.cmake; xterm.js without its source map's comment,
-# strip_source_map.cmake), the icon, and the licences of all three.
+# The rest of the page (page.json): our modules, as they are; the style and
+# the app's manifest with the page's colour; the terminal's (xterm-pty with
+# our fixes, patch_xterm_pty.cmake; xterm.js without its source map's
+# comment, strip_source_map.cmake), the icon, and the licences of all three.
 configure_file(${web_source}/style.css ${page_dir}/style.css @ONLY)
 configure_file(${web_source}/manifest.webmanifest
   ${page_dir}/manifest.webmanifest @ONLY)
-set(copied_files ${page_dir}/terminal.js ${page_dir}/ingresso.js
-  ${page_dir}/programma.js
-  ${page_dir}/christmas_day.svg
-  ${page_dir}/xterm.css ${page_dir}/LICENSE.txt
-  ${page_dir}/LICENSE-xterm.txt ${page_dir}/LICENSE-xterm-pty.txt)
+christmas_day_page_modules(modules)
+set(module_sources ${modules})
+list(TRANSFORM module_sources PREPEND ${web_source}/)
+set(copied_files ${modules} christmas_day.svg xterm.css LICENSE.txt
+  LICENSE-xterm.txt LICENSE-xterm-pty.txt)
+list(TRANSFORM copied_files PREPEND ${page_dir}/)
 set(page_files ${page_dir}/style.css ${page_dir}/manifest.webmanifest
   ${copied_files})
 set(xterm ${christmas_day_node_modules}/@xterm/xterm)
 set(xterm_pty ${christmas_day_node_modules}/xterm-pty)
 add_custom_command(OUTPUT ${copied_files}
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/terminal.js
-    ${web_source}/ingresso.js ${web_source}/programma.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${module_sources}
     ${christmas_day_icon_svg} ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
@@ -83,9 +83,7 @@ add_custom_command(OUTPUT ${copied_files}
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/LICENSE ${page_dir}/LICENSE-xterm.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${xterm_pty}/LICENSE.txt
     ${page_dir}/LICENSE-xterm-pty.txt
-  DEPENDS ${web_source}/terminal.js ${web_source}/ingresso.js
-    ${web_source}/programma.js
-    ${christmas_day_icon_svg}
+  DEPENDS ${module_sources} ${christmas_day_icon_svg}
     ${christmas_day_node_modules}/.package-lock.json
     ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
@@ -148,7 +146,7 @@ add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/service_worker.js
     -DVERSION=${PROJECT_VERSION} -P ${web_source}/assemble_page.cmake
   DEPENDS ${page_files} christmas_day_page ${web_source}/index.html
     ${web_source}/service_worker.js ${web_source}/assemble_page.cmake
-    ${web_source}/page.cmake
+    ${web_source}/page.cmake ${web_source}/page.json
   VERBATIM)
 add_custom_target(christmas_day_page_files ALL
   DEPENDS ${page_dir}/index.html ${page_dir}/service_worker.js)

@@ -22,40 +22,40 @@ const { collegaIngresso } = await import(
 // field, as it is in a browser.
 function visit() {
   // (Its text set, the caret goes to its end, as a browser's field's does.)
-  const campo = new EventTarget();
+  const field = new EventTarget();
   let text = '';
-  Object.assign(campo, { selectionEnd: 0, inputMode: '', setAttribute() {} });
-  Object.defineProperty(campo, 'value', {
+  Object.assign(field, { selectionEnd: 0, inputMode: '', setAttribute() {} });
+  Object.defineProperty(field, 'value', {
     get: () => text,
-    set: (value) => { text = value; campo.selectionEnd = value.length; },
+    set: (value) => { text = value; field.selectionEnd = value.length; },
   });
   const handed = [];
   let own = () => {};
-  const terminale = {
-    textarea: campo,
+  const terminal = {
+    textarea: field,
     // What the page hands on also comes back as the terminal's data, as
     // xterm.js fires onData for it.
     input: (data) => { handed.push(data); own(data); },
     onData: (listen) => { own = listen; },
     focus() {},
   };
-  collegaIngresso(terminale, campo, null);
+  collegaIngresso(terminal, field, null);
   const send = (type, properties = {}) => {
     const event = new Event(type, { cancelable: true });
     Object.assign(event, properties);
-    campo.dispatchEvent(event);
+    field.dispatchEvent(event);
     return event;
   };
   return {
     // The field's text becomes <value>, caret at its end, as a keyboard,
     // dictation or a suggestion leaves it.
     field(value) {
-      campo.value = value;
+      field.value = value;
       send('input');
     },
     // The field's text changed, its input event still to come.
     fieldUnannounced(value) {
-      campo.value = value;
+      field.value = value;
     },
     enter: () => send('keydown', { key: 'Enter' }),
     // Backspace, as a keyboard sends it or as a phone's keyboard asks for
@@ -65,14 +65,14 @@ function visit() {
       const key = send('keydown', { key: 'Backspace' });
       if (key.defaultPrevented) return;
       if (send('beforeinput', { inputType: 'deleteContentBackward' }).defaultPrevented) return;
-      campo.value = Array.from(campo.value).slice(0, -1).join('');
+      field.value = Array.from(field.value).slice(0, -1).join('');
       send('input');
     },
     // A key of xterm.js's own (a Tab, say), handed to the terminal by it.
     terminalKey: (data) => { handed.push(data); own(data); },
     composition: (type) => send(type),
     blur: () => send('blur'),
-    get value() { return campo.value; },
+    get value() { return field.value; },
     // The lines the program reads, and the line being typed.
     read() {
       const lines = [];

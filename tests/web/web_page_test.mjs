@@ -497,7 +497,7 @@ for (const size of [phoneSize, { width: 1280, height: 800 }]) {
 const iPhoneAgent = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 '
   + '(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
 const iPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
-const invioKey = '#invio';
+const enterKey = '#invio';
 const switchKey = '#tastiera';
 const fieldMode = (on) => on.$eval('.xterm-helper-textarea', (f) => f.inputMode);
 // Where `selector` is, and what the visitor sees of the page, at one moment.
@@ -583,10 +583,10 @@ for (const profile of phoneProfiles) {
       size: parseFloat(getComputedStyle(f).fontSize),
     }));
     assert.deepEqual(field, { autocomplete: 'off', mode: 'numeric', enter: 'send', size: 16 });
-    const key = await (await on.$(invioKey)).boundingBox();
+    const key = await (await on.$(enterKey)).boundingBox();
     assert.ok(key && key.width >= 44 && key.height >= 44, `Invio is not shown at 44 × 44 or more: ${JSON.stringify(key)}`);
     await profile.first(on);
-    await tapKey(on, invioKey, 'Invio at the first question');
+    await tapKey(on, enterKey, 'Invio at the first question');
     let text = flat(await waitFor('second question', endsWith(lastQuestion), on));
     assert.ok(text.includes(`${firstQuestion}20`), text);
 
@@ -614,12 +614,12 @@ for (const profile of phoneProfiles) {
     await send(on, 'Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
     await poll('the visual viewport at half the window', () => on.evaluate(() => window.visualViewport.scale === 2), on);
     await placed('Invio in the visual viewport', inside);
-    await tapKey(on, invioKey, 'Invio at the last question');
+    await tapKey(on, enterKey, 'Invio at the last question');
     text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
     assert.ok(text.includes(`${lastQuestion}25`), text);
     const sentence = answerFor(2025, 4);
     assert.ok(text.includes(sentence), text);
-    await tapKey(on, invioKey, 'Invio at the pause');
+    await tapKey(on, enterKey, 'Invio at the pause');
     await waitForState('terminato', on);
     // Heard: the answer whole, in one addition to the live region, once; the
     // box's rows of asterisks never.
@@ -889,7 +889,7 @@ test('a returning visit: the page and each file it asks for come from its releas
   // beside it: once that cache is gone, the worker is done with it.
   await visit.evaluate(async () => {
     await (await caches.open(`${location.origin}/ christmas_day 0.0.0 0000000000000000`)).put('x', new Response(''));
-    const tag = new URL(document.querySelector('script[src^="terminal.js"]').src).search.slice(1);
+    const tag = new URL(document.querySelector('script[src^="terminale.js"]').src).search.slice(1);
     navigator.serviceWorker.controller.postMessage({ sgombra: tag });
   });
   await poll('the worker to remove a release no page is of', () => visit.evaluate(async () => !(await caches.keys())
@@ -997,7 +997,7 @@ test('two tabs of the first release, and the next takes over from one: the other
   const files = readdirSync(pageDir).filter((name) => name !== 'service_worker.js');
   const asked = async (on) => {
     const bodies = await on.evaluate((names) => Promise.all(names.map(async (name) => {
-      const tag = new URL(document.querySelector('script[src^="terminal.js"]').src).search;
+      const tag = new URL(document.querySelector('script[src^="terminale.js"]').src).search;
       const pages = ['index.html', ...[...document.querySelectorAll('a[href]')].map((a) => a.getAttribute('href'))];
       const response = await fetch(pages.includes(name) ? name : `${name}${tag}`);
       return [...new Uint8Array(await response.arrayBuffer())];

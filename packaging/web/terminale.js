@@ -1,0 +1,149 @@
+// The page's console, and the page's entry: an 80×25 terminal (xterm.js)
+// with a pseudo-terminal (xterm-pty) between it and the program, which runs
+// as WebAssembly. Each run is a fresh program, as each console window is on
+// Windows; when it ends, a key or the button starts the next. The terminal's
+// frame declares where the run is, in data-stato: "in-corso", then
+// "terminato", "interrotto" (Ctrl-C at a question) or "errore". The rest of
+// the page has a module for each of its jobs: the terminal's input
+// (ingresso.js), its size (dimensioni.js), what a screen reader is told
+// (annunci.js), the page's scrolling (scorrimento.js), the program's
+// compile (programma.js) and the service worker (lavoratore.js).
+
+import { Terminal } from './xterm.mjs';
+import { openpty } from './xterm-pty.mjs';
+import avviaProgramma from './christmas_day.js';
+import { programmaCompilato } from './programma.js';
+import { collegaIngresso, conDito } from './ingresso.js';
+import { famiglia, misura, seguiLarghezza } from './dimensioni.js';
+import { collegaAnnunci } from './annunci.js';
+import { collegaScorrimento } from './scorrimento.js';
+import { registraQuandoCaricata } from './lavoratore.js';
+
+const contenitore = document.getElementById('terminale');
+const stato = document.getElementById('stato');
+const ricomincia = document.getElementById('ricomincia');
+
+const messaggi = {
+  terminato: 'Il programma è terminato. Premete un tasto o il pulsante per eseguirlo di nuovo.',
+  interrotto: 'Il programma è stato interrotto con Ctrl+C. Premete un tasto o il pulsante per eseguirlo di nuovo.',
+  errore: 'Il programma si è interrotto per un errore. Premete un tasto o il pulsante per riprovare.',
+};
+
+// What a screen reader calls the field that takes the keys, in the page's
+// language.
+Terminal.strings.promptLabel = 'Input del terminale';
+
+const iniziale = misura(contenitore);
+const terminale = new Terminal({
+  cols: iniziale.larghe,
+  rows: iniziale.alte,
+  fontSize: iniziale.carattere,
+  fontFamily: famiglia,
+  cursorBlink: true,
+  // Read aloud as the Windows console is.
+  screenReaderMode: true,
+  theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
+});
+terminale.open(contenitore);
+seguiLarghezza(terminale, contenitore);
+const svuotaRiga = collegaIngresso(terminale, contenitore, document.getElementById('tasti'));
+const annunci = collegaAnnunci(contenitore, document.getElementById('annuncio'));
+const scorrimento = collegaScorrimento(terminale, contenitore);
+
+// The bell rings before each error message: here the frame flashes.
+terminale.onBell(() => {
+  contenitore.classList.add('campanello');
+  setTimeout(() => contenitore.classList.remove('campanello'), 150);
+});
+
+// With text selected, Ctrl-C copies it, as Windows Terminal does; else it is
+// the terminal's Ctrl-C.
+terminale.attachCustomKeyEventHandler((tasto) => {
+  if (tasto.type === 'keydown' && tasto.ctrlKey && !tasto.altKey
+      && tasto.key.toLowerCase() === 'c' && terminale.hasSelection()) {
+    navigator.clipboard.writeText(terminale.getSelection()).catch(() => {});
+    terminale.clearSelection();
+    return false;
+  }
+  return true;
+});
+
+let inCorso = false;
+let eseguito = false;
+
+async function esegui() {
+  inCorso = true;
+  contenitore.dataset.stato = 'in-corso';
+  ricomincia.hidden = true;
+  stato.textContent = '';
+  // The screen is new at once (the first run's is). The terminal parses
+  // what is written to it after the write, so what the last run was still
+  // writing may not be parsed yet: the same reset, written after it, wipes
+  // it too.
+  if (eseguito) {
+    terminale.reset();
+    terminale.write('\x1bc');
+  }
+  eseguito = true;
+  svuotaRiga();
+  annunci.ricomincia();
+  scorrimento.ricomincia();
+  // Where the pointer is a finger the field takes the focus in the
+  // visitor's tap: an iPhone opens no keyboard for one given outside a tap,
+  // nor maybe then.
+  if (!conDito() || navigator.userActivation?.isActive) {
+    terminale.focus();
+  }
+  const { master, slave } = openpty();
+  terminale.loadAddon(master);
+  const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
+    avviaProgramma({
+      pty: slave,
+      // At once, so that the first lines are written before the next
+      // frame; in the background where a browser refuses that.
+      instantiateWasm: (importazioni, pronta) => {
+        let istanza;
+        try {
+          istanza = new WebAssembly.Instance(modulo, importazioni);
+        } catch (errore) {
+          if (!(errore instanceof RangeError)) {
+            throw errore;
+          }
+          WebAssembly.instantiate(modulo, importazioni).then(
+            (asincrona) => pronta(asincrona, modulo), () => fine('errore'));
+          return {};
+        }
+        pronta(istanza, modulo);
+        return {};
+      },
+      onExit: () => fine('terminato'),
+      onInterrupt: () => fine('interrotto'),
+      onAbort: () => fine('errore'),
+      onOutput: annunci.scritti,
+      onRead: annunci.legge,
+    }).catch(() => fine('errore'));
+  }), () => 'errore');
+  master.dispose();
+  inCorso = false;
+  contenitore.dataset.stato = esito;
+  stato.textContent = messaggi[esito];
+  ricomincia.hidden = false;
+}
+
+// What the visitor types: once a run is over, any key starts the next.
+terminale.onData((dati) => {
+  annunci.svuota();
+  scorrimento.digitati(dati);
+  if (!inCorso) {
+    esegui();
+  }
+});
+ricomincia.addEventListener('click', () => {
+  if (!inCorso) {
+    esegui();
+  }
+});
+
+esegui();
+
+registraQuandoCaricata();
