@@ -108,13 +108,29 @@ export const chromiumArguments = ['--no-sandbox', '--disable-gpu',
   '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-// Text pasted into a page's terminal, as the browser hands a paste to it:
-// run in the page, by any browser's driver.
-export const pasteScript = (pasted) => {
-  const data = new DataTransfer();
-  data.setData('text/plain', pasted);
-  document.querySelector('.xterm-helper-textarea').dispatchEvent(new ClipboardEvent('paste', {
-    clipboardData: data, bubbles: true, cancelable: true,
-  }));
+// Text pasted into a page's terminal as a visitor pastes it, so that the
+// browser itself hands the page the paste: copied from a field of the test's
+// own (copyScript, then Ctrl+C) and pasted into the terminal's
+// (pasteTargetScript, then Shift+Insert). The scripts run in the page, by
+// any browser's driver; pasteInto drives a puppeteer page.
+export const copyScript = (text) => {
+  const from = document.createElement('textarea');
+  from.id = 'copy-from';
+  from.value = text;
+  document.body.append(from);
+  from.select();
 };
-export const pasteInto = (page, text) => page.evaluate(pasteScript, text);
+export const pasteTargetScript = () => {
+  document.getElementById('copy-from').remove();
+  document.querySelector('.xterm-helper-textarea').focus();
+};
+export async function pasteInto(page, text) {
+  await page.evaluate(copyScript, text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('c');
+  await page.keyboard.up('Control');
+  await page.evaluate(pasteTargetScript);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Insert');
+  await page.keyboard.up('Shift');
+}

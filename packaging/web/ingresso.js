@@ -67,11 +67,10 @@ export function collegaIngresso(terminale, cornice, tasti) {
     }
   };
 
-  // Hands the terminal the field's lines (or what it would hold): each
-  // whole line with its Enter, then what is being typed of the next, which
-  // the field keeps.
-  function allinea(valore = campo.value) {
-    const righe = valore.split(/\r\n|\r|\n/);
+  // Hands the terminal the field's lines: each whole line with its Enter,
+  // then what is being typed of the next, which the field keeps.
+  function allinea() {
+    const righe = campo.value.split(/\r\n|\r|\n/);
     const scrivendo = righe.pop();
     let dati = '';
     for (const riga of righe) {
@@ -171,16 +170,8 @@ export function collegaIngresso(terminale, cornice, tasti) {
     allinea();
   });
   // A paste is typing too, at the end of the line: the browser puts it in
-  // the field, and the field's input follows. A paste that a script makes
-  // has no such effect of its own: the page hands it on as if it were in
-  // the field (which keeps only its last line, not the whole paste to lay
-  // out).
-  ascolta('paste', (evento) => {
-    evento.stopPropagation();
-    if (!evento.isTrusted) {
-      allinea(campo.value + (evento.clipboardData?.getData('text/plain') ?? ''));
-    }
-  });
+  // the field, and the field's input follows.
+  ascolta('paste', (evento) => evento.stopPropagation());
 
   if (conDito() || navigator.maxTouchPoints > 0) collegaTasti(terminale, tasti, invia);
   return svuota;

@@ -28,7 +28,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { Builder, By, Capabilities, Key } from 'selenium-webdriver';
-import { chromiumArguments, pasteScript } from '../../support/web_fixture.mjs';
+import { chromiumArguments, copyScript, pasteInto, pasteTargetScript } from '../../support/web_fixture.mjs';
 
 const size = { width: 900, height: 760 };
 const limitMs = 30_000;
@@ -41,29 +41,6 @@ async function until(what, ready) {
     if (Date.now() > end) throw new Error(`no ${what} within ${limitMs} ms`);
     await new Promise((wait) => setTimeout(wait, 50));
   }
-}
-
-// Firefox gives a paste that a script makes no text (the event's data is
-// dropped): there the text is pasted as a visitor pastes it, copied from a
-// field of its own (Ctrl+C) and pasted into the terminal (Shift+Insert).
-async function pasteInFirefox(page, text) {
-  await page.evaluate((copied) => {
-    const from = document.createElement('textarea');
-    from.id = 'da-copiare';
-    from.value = copied;
-    document.body.append(from);
-    from.select();
-  }, text);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('c');
-  await page.keyboard.up('Control');
-  await page.evaluate(() => {
-    document.getElementById('da-copiare').remove();
-    document.querySelector('.xterm-helper-textarea').focus();
-  });
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Insert');
-  await page.keyboard.up('Shift');
 }
 
 async function throughPuppeteer(engine, { executable }) {
@@ -92,7 +69,7 @@ async function throughPuppeteer(engine, { executable }) {
           await page.keyboard.up('Control');
         },
         run: (script, ...args) => page.evaluate(script, ...args),
-        paste: (text) => (engine === 'firefox' ? pasteInFirefox(page, text) : page.evaluate(pasteScript, text)),
+        paste: (text) => pasteInto(page, text),
         click: (selector) => page.click(selector),
         reload: () => page.reload(),
       };
@@ -148,7 +125,7 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
     await until('WebKitWebDriver', () => fetch(`${server}/status`).then((r) => r.ok, () => false));
     driver = await new Builder().usingServer(server).withCapabilities(new Capabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--javascript-can-access-clipboard=true'] },
     })).build();
     await driver.manage().window().setRect(size);
   } catch (error) {
@@ -173,7 +150,15 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
         press: (...pressed) => driver.actions().sendKeys(...pressed.map((key) => keys[key] ?? key)).perform(),
         ctrl: (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform(),
         run,
-        paste: (text) => run(pasteScript, text),
+        // The keys WebKitWebDriver sends copy but do not paste: the
+        // browser's own Copy and Paste commands do both, as its menu's do
+        // (which the browser is told scripts may ask for).
+        paste: async (text) => {
+          await run(copyScript, text);
+          await run(() => document.execCommand('copy'));
+          await run(pasteTargetScript);
+          await run(() => document.execCommand('paste'));
+        },
         click: (selector) => driver.findElement(By.css(selector)).click(),
         reload: () => driver.navigate().refresh(),
       };
