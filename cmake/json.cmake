@@ -1,6 +1,7 @@
 # JSON text of CMake values, for the files that build steps, tests and the
 # release's Node.js scripts read (CMake's string(JSON) sets a member from
-# JSON text, and has no way to make a string of a value).
+# JSON text, and has no way to make a string of a value); and the members of
+# the manifests CMake reads, where a member may be absent.
 include_guard(GLOBAL)
 
 # <out>: <text> as a JSON string. A control character other than a line end
@@ -28,4 +29,30 @@ function(christmas_day_json_strings out)
   endforeach()
   list(JOIN items ", " items)
   set(${out} "[${items}]" PARENT_SCOPE)
+endfunction()
+
+# Reading a manifest: <out>, the member at the path <key>... of the JSON
+# <json> (a string, a number, or JSON text), empty where there is none.
+function(christmas_day_json_get out json)
+  string(JSON value ERROR_VARIABLE absent GET "${json}" ${ARGN})
+  if(absent)
+    set(value "")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# <out>: the items of the array at the path <key>... of <json>, as a list
+# (of strings with no ";", which would split them); empty where there is
+# none.
+function(christmas_day_json_list out json)
+  set(items "")
+  string(JSON count ERROR_VARIABLE absent LENGTH "${json}" ${ARGN})
+  if(NOT absent AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(at RANGE ${last})
+      string(JSON item GET "${json}" ${ARGN} ${at})
+      list(APPEND items "${item}")
+    endforeach()
+  endif()
+  set(${out} "${items}" PARENT_SCOPE)
 endfunction()

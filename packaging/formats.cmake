@@ -1,6 +1,7 @@
-# The release, declared once: the platforms it is built for, the processors
-# whose Linux packages can be named, and the formats it is published in.
-# Who reads it:
+# The release, declared once: the platforms it is built for and the
+# processors whose Linux packages can be named, as packaging/platforms.json
+# declares them (with the platforms only tested, which the tests read), and
+# the formats it is published in. Who reads it:
 #   - a build tree, for its platform (christmas_day_this_platform, read by the
 #     top-level CMakeLists) and its processor's names: nothing a plain build
 #     reads here can fail, and its processor is its compiler's, not this
@@ -24,7 +25,10 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/tools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/cross_runtime.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/c_library.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/json.cmake)
 
+# What platforms.json declares of each platform of the release, and of each
+# processor, checked as it is read:
 # christmas_day_platform(<name> SYSTEM <system> PROCESSOR <processor>
 #   PROGRAM <file> [TOOLCHAIN <file in cmake/toolchains>]
 #   [LAUNCHER <program>=<package> [<argument>...]]
@@ -221,43 +225,85 @@ endfunction()
 
 set(christmas_day_rpm_release 1)
 
-# Debian's release architectures (and Fedora's, which are among them).
-christmas_day_processor(x86_64 TRIPLET "^x86_64-(.*-)?linux-gnu$" DEB amd64)
-christmas_day_processor(aarch64 TRIPLET "^aarch64-(.*-)?linux-gnu$" DEB arm64)
-christmas_day_processor(armv7hl TRIPLET "^arm.*-linux-gnueabihf$" DEB armhf)
-christmas_day_processor(armv5tel TRIPLET "^arm.*-linux-gnueabi$" DEB armel)
-christmas_day_processor(i686 TRIPLET "^i[3-6]86-(.*-)?linux-gnu$" DEB i386)
-christmas_day_processor(ppc64le TRIPLET "^powerpc64le-(.*-)?linux-gnu$"
-  DEB ppc64el)
-christmas_day_processor(riscv64 TRIPLET "^riscv64-(.*-)?linux-gnu$" DEB riscv64)
-christmas_day_processor(s390x TRIPLET "^s390x-(.*-)?linux-gnu$" DEB s390x)
+# The processors and the platforms, declared in packaging/platforms.json:
+# the release's platforms here (christmas_day_platforms), and those only
+# tested (christmas_day_tested_platforms), whose declarations the tests read
+# (christmas_day_platform_declaration).
+file(READ ${CMAKE_CURRENT_LIST_DIR}/platforms.json christmas_day_platforms_json)
+set(christmas_day_tested_platforms "")
+function(christmas_day_read_platforms)
+  set(json "${christmas_day_platforms_json}")
+  string(JSON count LENGTH "${json}" processors)
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE ${last})
+    string(JSON processor GET "${json}" processors ${at})
+    string(JSON name GET "${processor}" name)
+    string(JSON triplet GET "${processor}" triplet)
+    string(JSON deb GET "${processor}" deb)
+    christmas_day_processor(${name} TRIPLET "${triplet}" DEB ${deb})
+  endforeach()
+  string(JSON count LENGTH "${json}" platforms)
+  math(EXPR last "${count} - 1")
+  set(tested "")
+  foreach(at RANGE ${last})
+    string(JSON platform GET "${json}" platforms ${at})
+    string(JSON name GET "${platform}" name)
+    string(JSON release GET "${platform}" release)
+    if(NOT release)
+      list(APPEND tested ${name})
+      continue()
+    endif()
+    set(arguments "")
+    foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN)
+      string(TOLOWER ${key} member)
+      christmas_day_json_get(value "${platform}" ${member})
+      if(NOT value STREQUAL "")
+        list(APPEND arguments ${key} "${value}")
+      endif()
+    endforeach()
+    foreach(key LAUNCHER TOOLS NEEDS)
+      string(TOLOWER ${key} member)
+      christmas_day_json_list(values "${platform}" ${member})
+      if(values)
+        list(APPEND arguments ${key} ${values})
+      endif()
+    endforeach()
+    christmas_day_platform(${name} ${arguments})
+  endforeach()
+  # What the declarations set, for the file that includes this one.
+  foreach(name IN LISTS christmas_day_processors)
+    foreach(key TRIPLET DEB)
+      set(christmas_day_processor_${name}_${key}
+        "${christmas_day_processor_${name}_${key}}" PARENT_SCOPE)
+    endforeach()
+  endforeach()
+  foreach(name IN LISTS christmas_day_platforms)
+    foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN LAUNCHER TOOLS NEEDS)
+      set(christmas_day_platform_${name}_${key}
+        "${christmas_day_platform_${name}_${key}}" PARENT_SCOPE)
+    endforeach()
+  endforeach()
+  set(christmas_day_processors ${christmas_day_processors} PARENT_SCOPE)
+  set(christmas_day_platforms ${christmas_day_platforms} PARENT_SCOPE)
+  set(christmas_day_tested_platforms ${tested} PARENT_SCOPE)
+endfunction()
+christmas_day_read_platforms()
 
-christmas_day_platform(native SYSTEM linux PROCESSOR x86_64
-  PROGRAM christmas_day
-  TOOLS rsvg-convert=librsvg2-bin)
-christmas_day_platform(arm64 SYSTEM linux PROCESSOR aarch64
-  PROGRAM christmas_day TOOLCHAIN aarch64-linux-gnu.cmake
-  # Debian's cross toolchain's C and C++ runtime, for qemu-user.
-  LAUNCHER qemu-aarch64=qemu-user -L @RUNTIME@
-  TOOLS aarch64-linux-gnu-g++=g++-aarch64-linux-gnu rsvg-convert=librsvg2-bin
-  # The arm64 .deb's dependencies are read from Debian's arm64 runtime; a
-  # tree of the tests links its static program with Debian's arm64 C
-  # library, the x86-64 one's version (cmake/toolchains/aarch64-linux-gnu.cmake;
-  # the release brings its own, christmas_day_release_c_library).
-  NEEDS "/usr/lib/aarch64-linux-gnu/libstdc++.so.6=dpkg --add-architecture \
-arm64 && apt-get update && apt-get install libstdc++6:arm64"
-    "/usr/lib/aarch64-linux-gnu/libc.a=dpkg --add-architecture arm64 && \
-apt-get update && apt-get install libc6-dev:arm64")
-christmas_day_platform(windows SYSTEM windows PROCESSOR x86_64
-  PROGRAM christmas_day.exe TOOLCHAIN mingw-w64-x86_64.cmake
-  # Debian's Wine keeps it beside its server, outside the PATH.
-  LAUNCHER /usr/lib/wine/wine64=wine64
-  TOOLS x86_64-w64-mingw32-g++=g++-mingw-w64-x86-64 rsvg-convert=librsvg2-bin
-    icotool=icoutils)
-christmas_day_platform(web SYSTEM web PROCESSOR wasm32
-  PROGRAM christmas_day.js TOOLCHAIN emscripten.cmake
-  LAUNCHER node=nodejs
-  TOOLS em++=emscripten npm=npm rsvg-convert=librsvg2-bin)
+# <out>: the declaration of the platform <name>, released or only tested, as
+# packaging/platforms.json has it (JSON).
+function(christmas_day_platform_declaration out name)
+  string(JSON count LENGTH "${christmas_day_platforms_json}" platforms)
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE ${last})
+    string(JSON platform GET "${christmas_day_platforms_json}" platforms ${at})
+    string(JSON candidate GET "${platform}" name)
+    if(candidate STREQUAL name)
+      set(${out} "${platform}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "packaging/platforms.json declares no platform ${name}")
+endfunction()
 
 christmas_day_format(deb SYSTEM linux
   GENERATOR DEB COMPONENT deb SETUP debian/debian.cmake
