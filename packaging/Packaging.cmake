@@ -134,7 +134,7 @@ foreach(format IN LISTS formats)
     message(STATUS "No ${format}: it needs apt-get install ${missing}")
     continue()
   elseif(file STREQUAL "")
-    message(STATUS "No ${format}: packaging/formats.cmake has no Debian "
+    message(STATUS "No ${format}: packaging/platforms.json has no Debian "
       "name for the processor ${christmas_day_tree_processor}")
     continue()
   endif()

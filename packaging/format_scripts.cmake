@@ -1,4 +1,4 @@
-# How a format made by a script (packaging/formats.cmake's SCRIPT) is made:
+# How a format made by a script (packaging/formats.json's script) is made:
 # what its script is given, and the one place that runs it, for the release
 # (packaging/release/dist.cmake, gather.cmake), the next release's
 # repositories (packaging/release/next_repositories.cmake) and the tests

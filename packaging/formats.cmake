@@ -1,7 +1,8 @@
 # The release, declared once: the platforms it is built for and the
 # processors whose Linux packages can be named, as packaging/platforms.json
 # declares them (with the platforms only tested, which the tests read), and
-# the formats it is published in. Who reads it:
+# the formats it is published in, as packaging/formats.json declares them;
+# read and checked here for CMake. Who reads it:
 #   - a build tree, for its platform (christmas_day_this_platform, read by the
 #     top-level CMakeLists) and its processor's names: nothing a plain build
 #     reads here can fail, and its processor is its compiler's, not this
@@ -52,7 +53,7 @@ function(christmas_day_platform name)
   cmake_parse_arguments(P "" "SYSTEM;PROCESSOR;PROGRAM;TOOLCHAIN"
     "LAUNCHER;TOOLS;NEEDS" ${ARGN})
   if(NOT P_SYSTEM OR NOT P_PROCESSOR OR NOT P_PROGRAM)
-    message(FATAL_ERROR "packaging/formats.cmake: the platform ${name} needs "
+    message(FATAL_ERROR "packaging/platforms.json: the platform ${name} needs "
       "a SYSTEM, a PROCESSOR and a PROGRAM")
   endif()
   foreach(key SYSTEM PROCESSOR PROGRAM TOOLCHAIN LAUNCHER TOOLS NEEDS)
@@ -76,6 +77,7 @@ function(christmas_day_processor name)
     PARENT_SCOPE)
 endfunction()
 
+# What formats.json declares of each format, checked as it is read:
 # christmas_day_format(<name> SYSTEM <system> (GENERATOR <cpack generator>
 #   COMPONENT <install component> [SETUP <file>] | SCRIPT <file>)
 #   [FROM <format>...] FILE <name> [PUBLISHED <folder>] [NORMALISE <step>]
@@ -123,7 +125,7 @@ function(christmas_day_format name)
   cmake_parse_arguments(F "CUMULATIVE"
     "SYSTEM;GENERATOR;COMPONENT;SETUP;SCRIPT;FILE;PUBLISHED;NORMALISE;SIGN"
     "FROM;TOOLS;CHECKS" ${ARGN})
-  set(where "packaging/formats.cmake: the format ${name}")
+  set(where "packaging/formats.json: the format ${name}")
   if(NOT F_SYSTEM OR NOT F_FILE OR NOT F_CHECKS)
     message(FATAL_ERROR "${where} needs a SYSTEM, a FILE and CHECKS")
   endif()
@@ -305,85 +307,47 @@ function(christmas_day_platform_declaration out name)
   message(FATAL_ERROR "packaging/platforms.json declares no platform ${name}")
 endfunction()
 
-christmas_day_format(deb SYSTEM linux
-  GENERATOR DEB COMPONENT deb SETUP debian/debian.cmake
-  FILE "christmas-day_@VERSION@_@DEB_ARCH@.deb" NORMALISE deb
-  TOOLS dpkg-shlibdeps=dpkg-dev dpkg-deb=dpkg dpkg-parsechangelog=dpkg-dev
-  SIGN none
-  CHECKS deb lintian)
-christmas_day_format(rpm SYSTEM linux
-  GENERATOR RPM COMPONENT rpm SETUP rpm/rpm.cmake
-  FILE "christmas_day-@VERSION@-${christmas_day_rpm_release}.@PROCESSOR@.rpm"
-  NORMALISE none
-  TOOLS rpmbuild=rpm dpkg-parsechangelog=dpkg-dev
-  SIGN rpm
-  CHECKS rpm rpmlint)
-christmas_day_format(linux-tgz SYSTEM linux
-  GENERATOR TGZ COMPONENT standalone
-  FILE "christmas_day-@VERSION@-linux-@PROCESSOR@.tar.gz" NORMALISE tar
-  TOOLS tar=tar gzip=gzip
-  SIGN none
-  CHECKS tgz notices)
-christmas_day_format(windows-installer SYSTEM windows
-  GENERATOR NSIS COMPONENT standalone SETUP windows/nsis.cmake
-  FILE "christmas_day-@VERSION@-win64.exe" NORMALISE none
-  TOOLS makensis=nsis convert-im6.q16=imagemagick
-  SIGN authenticode
-  CHECKS installer)
-christmas_day_format(windows-zip SYSTEM windows
-  GENERATOR ZIP COMPONENT standalone
-  FILE "christmas_day-@VERSION@-win64.zip" NORMALISE zip
-  TOOLS strip-nondeterminism=strip-nondeterminism
-  SIGN authenticode-contents
-  CHECKS zip notices)
-christmas_day_format(web-zip SYSTEM web
-  GENERATOR ZIP COMPONENT standalone
-  FILE "christmas_day-@VERSION@-web.zip" NORMALISE zip
-  TOOLS strip-nondeterminism=strip-nondeterminism
-  SIGN none
-  CHECKS page_zip notices)
-christmas_day_format(source SYSTEM source
-  SCRIPT release/source_archive.cmake
-  FILE "christmas_day-@VERSION@.tar.gz"
-  TOOLS tar=tar gzip=gzip
-  SIGN none
-  CHECKS source)
-# Files of their own, so that package managers' manifests can give their
-# addresses.
-christmas_day_format(licence SYSTEM source
-  SCRIPT release/licence.cmake
-  FILE "LICENSE"
-  SIGN none
-  CHECKS licence)
-christmas_day_format(release-notes SYSTEM source
-  SCRIPT release/release_notes.cmake
-  FILE "christmas_day-@VERSION@-notes.txt"
-  TOOLS dpkg-parsechangelog=dpkg-dev
-  SIGN none
-  CHECKS notes)
-# The package managers' repositories, which a user adds once and then
-# updates from with the rest of the system.
-christmas_day_format(apt-repository SYSTEM release
-  SCRIPT apt/apt_repository.cmake FROM deb
-  FILE "apt" PUBLISHED "apt" SIGN index CUMULATIVE
-  TOOLS apt-ftparchive=apt-utils dpkg-deb=dpkg gpg=gnupg gpgv=gpgv sqv=sqv
-    gzip=gzip xz=xz-utils
-  CHECKS apt)
-christmas_day_format(dnf-repository SYSTEM release
-  SCRIPT dnf/dnf_repository.cmake FROM rpm
-  FILE "dnf" PUBLISHED "dnf" SIGN index CUMULATIVE
-  TOOLS createrepo_c=createrepo-c gpg=gnupg sqv=sqv
-  CHECKS dnf)
-# Windows' package managers' manifests: winget's, proposed to its community
-# repository at each release; Scoop's, published at one address.
-christmas_day_format(winget-manifests SYSTEM release
-  SCRIPT winget/winget_manifests.cmake FROM windows-installer windows-zip
-  FILE "winget" PUBLISHED none SIGN none
-  CHECKS winget)
-christmas_day_format(scoop-manifest SYSTEM release
-  SCRIPT scoop/scoop_manifest.cmake FROM windows-zip
-  FILE "scoop" PUBLISHED "scoop" SIGN none
-  CHECKS scoop)
+# The formats, declared in packaging/formats.json.
+function(christmas_day_read_formats)
+  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/formats.json json)
+  string(JSON count LENGTH "${json}" formats)
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE ${last})
+    string(JSON format GET "${json}" formats ${at})
+    string(JSON name GET "${format}" name)
+    set(arguments "")
+    foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FILE PUBLISHED
+        NORMALISE SIGN)
+      string(TOLOWER ${key} member)
+      string(JSON value ERROR_VARIABLE absent GET "${format}" ${member})
+      if(NOT absent)
+        list(APPEND arguments ${key} "${value}")
+      endif()
+    endforeach()
+    foreach(key FROM TOOLS CHECKS)
+      string(TOLOWER ${key} member)
+      christmas_day_json_list(values "${format}" ${member})
+      if(values)
+        list(APPEND arguments ${key} ${values})
+      endif()
+    endforeach()
+    christmas_day_json_get(cumulative "${format}" cumulative)
+    if(cumulative)
+      list(APPEND arguments CUMULATIVE)
+    endif()
+    christmas_day_format(${name} ${arguments})
+  endforeach()
+  # What the declarations set, for the file that includes this one.
+  foreach(name IN LISTS christmas_day_formats)
+    foreach(key SYSTEM GENERATOR COMPONENT SETUP SCRIPT FROM FILE PUBLISHED
+        NORMALISE SIGN CUMULATIVE TOOLS CHECKS)
+      set(christmas_day_format_${name}_${key}
+        "${christmas_day_format_${name}_${key}}" PARENT_SCOPE)
+    endforeach()
+  endforeach()
+  set(christmas_day_formats ${christmas_day_formats} PARENT_SCOPE)
+endfunction()
+christmas_day_read_formats()
 
 # The platform a build tree is for: the one named when it is configured
 # (CHRISTMAS_DAY_PLATFORM), else the one whose toolchain it is built with,
@@ -402,7 +366,7 @@ function(christmas_day_this_platform out)
     endforeach()
   endif()
   if(NOT platform IN_LIST christmas_day_platforms)
-    message(FATAL_ERROR "no platform ${platform} in packaging/formats.cmake")
+    message(FATAL_ERROR "no platform ${platform} in packaging/platforms.json")
   endif()
   set(${out} ${platform} PARENT_SCOPE)
 endfunction()
@@ -505,6 +469,7 @@ function(christmas_day_file_name out format version processor)
   set(VERSION ${version})
   set(PROCESSOR ${processor})
   set(DEB_ARCH "${christmas_day_processor_${processor}_DEB}")
+  set(RPM_RELEASE ${christmas_day_rpm_release})
   set(file "")
   if(NOT christmas_day_format_${format}_FILE MATCHES "@DEB_ARCH@" OR DEB_ARCH)
     string(CONFIGURE "${christmas_day_format_${format}_FILE}" file @ONLY)
@@ -533,7 +498,7 @@ function(christmas_day_release_names out format version)
     endif()
     christmas_day_file_name(name ${format} "${version}" "${processor}")
     if(name STREQUAL "")
-      message(FATAL_ERROR "packaging/formats.cmake: the format ${format} "
+      message(FATAL_ERROR "packaging/formats.json: the format ${format} "
         "cannot name its file for ${processor}: add the processor's names")
     endif()
     list(APPEND names ${name})
@@ -576,7 +541,7 @@ function(christmas_day_check_release_names version)
     christmas_day_release_names(files ${format} "${version}")
     foreach(name IN LISTS files)
       if(name IN_LIST names)
-        message(FATAL_ERROR "packaging/formats.cmake: the release would have "
+        message(FATAL_ERROR "packaging/formats.json: the release would have "
           "two files or folders named ${name} (the format ${format})")
       endif()
       list(APPEND names ${name})
@@ -595,7 +560,7 @@ function(christmas_day_release_missing out processor)
   if(NOT processor STREQUAL release_processor)
     list(APPEND lacking "a machine that builds for ${release_processor}: \
 the release builds its native platform on the machine it is made on, and \
-cross-builds the others (packaging/formats.cmake); this one builds for \
+cross-builds the others (packaging/platforms.json); this one builds for \
 ${processor}")
   endif()
   christmas_day_release_tools(needs)

@@ -1,6 +1,6 @@
 # Cross build for 64-bit ARM Linux (Raspberry Pi OS, Debian arm64) with
 # Debian's cross compiler; what it builds runs here under qemu-user (its
-# launcher in packaging/formats.cmake), with the runtime the compiler names.
+# launcher in packaging/platforms.json), with the runtime the compiler names.
 include(${CMAKE_CURRENT_LIST_DIR}/../cross_runtime.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

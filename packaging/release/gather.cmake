@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Gathers the release's files in one folder, with SHA256SUMS beside them in
 # sha256sum's format, so that `sha256sum -c SHA256SUMS` checks them. Which
 # files, under which names, made where, and how each is signed, is what
-# packaging/formats.cmake declares: a declared file missing, or a file no
+# packaging/formats.json declares: a declared file missing, or a file no
 # format declares in a folder cpack packed into, stops the release.
 # Where the maintainers give their keys (signing.cmake), the release is
 # signed on the way, after it is made: the Windows programs are packed again
@@ -163,7 +163,7 @@ foreach(folder IN LISTS package_folders)
   list(FILTER packed EXCLUDE REGEX "/_CPack_Packages$")
   foreach(path IN LISTS packed)
     if(NOT path IN_LIST files)
-      message(FATAL_ERROR "${path} is no format of packaging/formats.cmake")
+      message(FATAL_ERROR "${path} is no format of packaging/formats.json")
     endif()
   endforeach()
 endforeach()

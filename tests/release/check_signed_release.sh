@@ -6,7 +6,7 @@
 # beside it in keys/) checked as a user and a maintainer would, against the
 # unsigned one (--unsigned-release, make_release.sh's kept folder, whose
 # release command's log is --unsigned-log), each file as SIGNATURES says the release
-# signs it (lines "<file> <how>", from packaging/formats.cmake's SIGN):
+# signs it (lines "<file> <how>", from packaging/formats.json's sign):
 #   - without keys, the release said it was unsigned and signed nothing: no
 #     signature on any file, no repository (its unsigned indexes beside);
 #   - SHA256SUMS.asc verifies (gpg, and sqv against the exported key), and
