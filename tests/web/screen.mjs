@@ -1,6 +1,8 @@
-// What the page's tests read of its terminal, in every engine: the program's
-// texts as a visitor reads them (support/texts.json), and the terminal's rows
-// as drawn.
+// What the page's tests read of it, in every engine, and how they wait for
+// it: the program's texts as a visitor reads them (support/texts.json), the
+// terminal's rows as drawn, where the run is, the bell, the focus and what a
+// screen reader is told.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
 export const texts = JSON.parse(readFileSync(new URL('../../support/texts.json', import.meta.url), 'utf8'));
@@ -28,3 +30,63 @@ export const rowsOf = ({ rows, columns }) => Object.assign(rows, { columns });
 export const flat = (rows) => rows.map((row) => row.padEnd(rows.columns ?? 80)).join('');
 export const count = (text, part) => text.split(part).length - 1;
 export const endsWith = (question) => (rows) => flat(rows).trimEnd().endsWith(question.trimEnd());
+
+// Run in the page, before it loads or after: counts each time the bell is
+// seen (the terminal's frame flashes) and each time the field that takes the
+// keys loses the focus (and a phone would put its keyboard away), and keeps
+// what the page's live region announces to a screen reader, addition by
+// addition, as a screen reader hears them (the region is emptied when a key
+// is typed).
+export const watchPage = () => {
+  window.bells = 0;
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      if (change.target.id === 'terminale' && change.target.classList.contains('campanello')
+          && !(change.oldValue ?? '').includes('campanello')) {
+        window.bells += 1;
+      }
+    }
+  }).observe(document, {
+    attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
+  });
+  window.fieldBlurs = 0;
+  document.addEventListener('focusout', (e) => {
+    if (e.target.classList?.contains('xterm-helper-textarea')) window.fieldBlurs += 1;
+  }, true);
+  window.announced = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      if (change.target.id !== 'annuncio') continue;
+      for (const node of change.addedNodes) window.announced.push(node.textContent);
+    }
+  }).observe(document, { childList: true, subtree: true });
+};
+
+// How a test waits on a page whose scripts `run` runs (a driver's, in any
+// engine): each wait polls, up to `limitMs`, and fails with the screen as it
+// was, its message led by `label`.
+export function waiting(run, { limitMs = 60_000, label = '' } = {}) {
+  const screenOf = async () => rowsOf(await run(readScreen));
+  async function poll(what, ready) {
+    const until = Date.now() + limitMs;
+    for (;;) {
+      const result = await ready();
+      if (result) return result;
+      if (Date.now() > until) {
+        assert.fail(`${label}no ${what} within ${limitMs} ms; the screen:\n${(await screenOf()).join('\n')}`);
+      }
+      await new Promise((wait) => setTimeout(wait, 50));
+    }
+  }
+  const waitFor = (what, seen) => poll(what, async () => {
+    const rows = await screenOf();
+    return seen(rows) && rows;
+  });
+  // Where the run is, as the page declares it on the terminal's frame.
+  const stateOf = () => run(() => document.getElementById('terminale').dataset.stato);
+  const waitForState = (state) => poll(`run ${state}`, async () => (await stateOf()) === state);
+  // A question, the nth time it is asked, the last thing on the screen.
+  const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
+    (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
+  return { screenOf, poll, waitFor, stateOf, waitForState, asked };
+}

@@ -16,12 +16,11 @@ import path from 'node:path';
 import { launch } from './engines.mjs';
 import { serveFolder } from '../../support/web_fixture.mjs';
 import {
-  answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
-  messageShown, rowsOf, texts,
+  answerFor, firstQuestion, flat, introLines, lastQuestion, pause, messageShown, texts, waiting,
+  watchPage,
 } from './screen.mjs';
 
 const engine = process.env.CHRISTMAS_DAY_ENGINE;
-const limitMs = 60_000;
 
 // Not driven here, but in Chromium, by web.page: said, in this test's
 // output, for the engines whose drivers cannot.
@@ -39,20 +38,9 @@ let site;
 let browser;
 let page;
 
-// Run in the page once it has loaded: counts each time the bell is seen
-// (the terminal's frame flashes).
-const watch = () => {
-  window.bells = 0;
-  new MutationObserver(() => {
-    const ringing = document.getElementById('terminale').classList.contains('campanello');
-    if (ringing && !window.ringing) window.bells += 1;
-    window.ringing = ringing;
-  }).observe(document.getElementById('terminale'), { attributes: true, attributeFilter: ['class'] });
-};
-
 async function open() {
   const opened = await browser.open(`${site.origin}/`);
-  await opened.run(watch);
+  await opened.run(watchPage);
   return opened;
 }
 
@@ -71,29 +59,10 @@ after(async () => {
   await site?.stop();
 });
 
-const screenOf = async () => rowsOf(await page.run(readScreen));
-
-async function poll(what, ready) {
-  const until = Date.now() + limitMs;
-  for (;;) {
-    const result = await ready();
-    if (result) return result;
-    if (Date.now() > until) {
-      assert.fail(`${engine}: no ${what} within ${limitMs} ms; the screen:\n${(await screenOf()).join('\n')}`);
-    }
-    await new Promise((wait) => setTimeout(wait, 50));
-  }
-}
-const waitFor = (what, seen) => poll(what, async () => {
-  const rows = await screenOf();
-  return seen(rows) && rows;
-});
-const stateOf = () => page.run(() => document.getElementById('terminale').dataset.stato);
-const waitForState = (state) => poll(`run ${state}`, async () => (await stateOf()) === state);
+const {
+  screenOf, waitFor, stateOf, waitForState, asked,
+} = waiting((script, ...args) => page.run(script, ...args), { label: `${engine}: ` });
 const statusLine = () => page.run(() => document.getElementById('stato').textContent);
-// A question, the nth time it is asked, the last thing on the screen.
-const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
-  (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
 
 // A year typed as keys, each half once its question is the last thing on
 // the screen, up to the pause, whose screen holds `answer`.
@@ -202,7 +171,7 @@ test(`${engine}: offline, once its worker has the page: a reload with the host g
     await page.reload();
     assert.ok(await page.run(() => navigator.serviceWorker.controller !== null),
       'the page was not served by its worker');
-    await page.run(watch);
+    await page.run(watchPage);
     await typeYear('20', '25', answerFor(2025, 4));
   } finally {
     await site.start();

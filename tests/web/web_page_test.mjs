@@ -16,14 +16,13 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { chromiumArguments, pasteInto, serveFolder } from '../../support/web_fixture.mjs';
 import {
-  answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause, readScreen,
-  messageShown, rowsOf, texts,
+  answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause,
+  messageShown, texts, waiting, watchPage,
 } from './screen.mjs';
 
 const pageDir = path.resolve(process.env.CHRISTMAS_DAY_PAGE);
 const nextPageDir = path.resolve(process.env.CHRISTMAS_DAY_NEXT_PAGE);
 const nextVersion = process.env.CHRISTMAS_DAY_NEXT_VERSION;
-const limitMs = 60_000;
 
 let site;
 let browser;
@@ -66,35 +65,8 @@ async function openPage(viewport, { origin = site.origin, context: given, gated,
     document.addEventListener('securitypolicyviolation', (e) => {
       console.error(`CSP violation: ${e.violatedDirective} ${e.blockedURI}`);
     });
-    // Each time the bell is seen (the terminal's frame flashes), counted.
-    window.bells = 0;
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        if (change.target.id === 'terminale' && change.target.classList.contains('campanello')
-            && !(change.oldValue ?? '').includes('campanello')) {
-          window.bells += 1;
-        }
-      }
-    }).observe(document, {
-      attributes: true, attributeFilter: ['class'], attributeOldValue: true, subtree: true,
-    });
-    // Each time the field that takes the keys loses the focus (and a phone
-    // would put its keyboard away).
-    window.fieldBlurs = 0;
-    document.addEventListener('focusout', (e) => {
-      if (e.target.classList?.contains('xterm-helper-textarea')) window.fieldBlurs += 1;
-    }, true);
-    // What the page's live region announces to a screen reader, addition by
-    // addition, as a screen reader hears them (the region is emptied when a
-    // key is typed).
-    window.announced = [];
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        if (change.target.id !== 'annuncio') continue;
-        for (const node of change.addedNodes) window.announced.push(node.textContent);
-      }
-    }).observe(document, { childList: true, subtree: true });
   });
+  await opened.evaluateOnNewDocument(watchPage);
   if (gated) {
     await opened.evaluateOnNewDocument(() => {
       const gate = new Promise((open) => { window.letThrough = open; });
@@ -131,8 +103,10 @@ after(async () => {
   await site?.stop();
 });
 
-// The terminal's rows as drawn.
-const screenOf = async (on) => rowsOf(await on.evaluate(readScreen));
+// How the test waits on a page of it (the page opened first, unless another
+// is given).
+const waits = (on) => waiting((script, ...args) => on.evaluate(script, ...args));
+const screenOf = (on) => waits(on).screenOf();
 
 // Before checking that something is not on the screen: a frame asked for
 // now comes after the ones the terminal has asked for to draw what it was
@@ -140,25 +114,9 @@ const screenOf = async (on) => rowsOf(await on.evaluate(readScreen));
 const drawn = (on) => on.evaluate(() => new Promise((done) => window.requestAnimationFrame(done)));
 
 // Polls until `ready()` gives something true, and gives it back.
-async function poll(what, ready, on = page) {
-  const until = Date.now() + limitMs;
-  for (;;) {
-    const result = await ready();
-    if (result) return result;
-    if (Date.now() > until) {
-      assert.fail(`no ${what} within ${limitMs} ms; the screen:\n${(await screenOf(on)).join('\n')}`);
-    }
-    await new Promise((wait) => setTimeout(wait, 50));
-  }
-}
-const waitFor = (what, seen, on = page) => poll(what, async () => {
-  const rows = await screenOf(on);
-  return seen(rows) && rows;
-}, on);
-
-
-// Where the run is, as the page declares it on the terminal's frame.
-const stateOf = (on = page) => on.$eval('#terminale', (t) => t.dataset.stato);
+const poll = (what, ready, on = page) => waits(on).poll(what, ready);
+const waitFor = (what, seen, on = page) => waits(on).waitFor(what, seen);
+const stateOf = (on = page) => waits(on).stateOf();
 // Whether the field that takes the keys has the focus (and a phone its
 // keyboard).
 const fieldFocused = (on) => on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
@@ -167,15 +125,12 @@ const bells = () => page.evaluate(() => window.bells);
 // the page opened; and xterm.js's own words, which are English.
 const announced = (on) => on.evaluate(() => window.announced.join(''));
 const english = /Terminal input|Too much output/;
-async function waitForState(state, on = page) {
-  await poll(`run ${state}`, async () => (await stateOf(on)) === state, on);
-}
+const waitForState = (state, on = page) => waits(on).waitForState(state);
 
 // Types an answer as keys and Enter, once its question is the last thing on
 // the screen (the nth time it is asked).
 async function answer(question, times, keys, on = page) {
-  await waitFor(`question "${question}" (${times})`,
-    (rows) => count(flat(rows), question) === times && endsWith(question)(rows), on);
+  await waits(on).asked(question, times);
   for (const key of keys) await on.keyboard.press(key);
   await on.keyboard.press('Enter');
 }
