@@ -3,7 +3,8 @@
 // WebKit through WebKitGTK's WebKitWebDriver and its MiniBrowser, driven by
 // selenium-webdriver, on an X display of its own (Xvfb). What a test does
 // with a page is only what a visitor does, and what every engine's driver
-// can do: open it, press keys, click, run a script in it, reload it.
+// can do: open it, press keys, paste, click, run a script in it, reload it,
+// open another address in it, take its picture.
 //
 //   const browser = await launch('webkit', settings);
 //   const page = await browser.open(url);
@@ -14,15 +15,19 @@
 //   await page.paste('19\n99\n');             // as a visitor pastes
 //   await page.click('#ricomincia');
 //   await page.reload();
+//   await page.goto(url);
+//   await page.screenshot(file);               // a PNG
 //   await browser.close();
 //
 // The settings: for 'chromium' and 'firefox', { executable }; for 'webkit',
 // { driver: WebKitWebDriver, browser: MiniBrowser }. browser.problems lists
 // the errors each page reported in its console, where its driver hears them
-// (browser.hearsConsole).
+// (browser.hearsConsole). In Chromium, browser.devtools is puppeteer's
+// browser, for what only its DevTools protocol can be driven to do; else
+// null.
 
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -50,6 +55,7 @@ async function throughPuppeteer(engine, { executable }) {
   const problems = [];
   return {
     hearsConsole: true,
+    devtools: engine === 'chromium' ? browser : null,
     problems,
     open: async (url) => {
       const page = await browser.newPage();
@@ -72,6 +78,8 @@ async function throughPuppeteer(engine, { executable }) {
         paste: (text) => pasteInto(page, text),
         click: (selector) => page.click(selector),
         reload: () => page.reload(),
+        goto: (address) => page.goto(address),
+        screenshot: (file) => page.screenshot({ path: file }),
       };
     },
     close: () => browser.close(),
@@ -89,7 +97,11 @@ function freePort() {
   });
 }
 
-const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
+const keys = {
+  Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Delete: Key.DELETE,
+  ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN, Home: Key.HOME, End: Key.END,
+};
 
 async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrowser }) {
   const children = [];
@@ -143,6 +155,7 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
   };
   return {
     hearsConsole: false,
+    devtools: null,
     problems: [],
     open: async (url) => {
       await driver.get(url);
@@ -161,6 +174,8 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
         },
         click: (selector) => driver.findElement(By.css(selector)).click(),
         reload: () => driver.navigate().refresh(),
+        goto: (address) => driver.get(address),
+        screenshot: async (file) => writeFile(file, Buffer.from(await driver.takeScreenshot(), 'base64')),
       };
     },
     close: async () => {
