@@ -165,9 +165,12 @@ test(`${engine}: a key starts a new run: Backspace edits an answer, the arrows, 
   assert.ok(text.includes(`${firstQuestion}20`));
   assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
   // A line is typed at its end, as a terminal's is: the keys that would
-  // move the caret, or delete after it, do nothing.
-  await answer(lastQuestion, 1, ['3', 'ArrowLeft', 'Home', 'Delete', 'ArrowUp', 'ArrowDown',
-    'ArrowRight', 'End', 'Backspace', '3', '0']);
+  // move the caret, or delete after it, do nothing. (A caret moved back
+  // would put the 0 before the 3, and the Delete after it would take the
+  // 3; with the caret kept at the end, Delete, the down and right arrows
+  // and End have nothing to do a visitor could see.)
+  await answer(lastQuestion, 1, ['3', 'ArrowLeft', 'Home', 'ArrowUp', '0', 'Delete',
+    'ArrowDown', 'ArrowRight', 'End']);
   text = flat(await waitFor('pause', (r) => flat(r).includes(pause)));
   assert.ok(text.includes(answerFor(2030, 3)), text);
   await page.press(' ');
