@@ -612,8 +612,15 @@ if (engine === 'chromium') {
   async function tapKey(on, key, what, { refocus = false } = {}) {
     const blurs = await on.evaluate(() => window.fieldBlurs);
     // The keys follow the visual viewport a frame or more after it changes (a
-    // keyboard opened): tapped once they are in it.
-    await poll(`${what}: the key in the visual viewport`, async () => inside(await placeOf(on, key)), on);
+    // keyboard opened, the page scrolled with the dialogue): tapped once they
+    // are in it and have stayed where they are for a frame, as a finger finds
+    // them.
+    await poll(`${what}: the key in the visual viewport, where it stays`, async () => {
+      const before = await placeOf(on, key);
+      await drawn(on);
+      const now = await placeOf(on, key);
+      return inside(now) && JSON.stringify(now) === JSON.stringify(before);
+    }, on);
     // Touch points are given from the corner of the visual viewport.
     const point = await on.$eval(key, (k) => {
       const box = k.getBoundingClientRect();
