@@ -5,6 +5,7 @@
 # and its facts from it, the tests hold the files to it. Nothing there is a
 # version. Included at configure time and by cmake -P scripts.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/json.cmake)
 
 # christmas_day_component_<id>_<key> for each component, keys as the
 # manifest's, in CMake's words: NAME, LICENCE, LINKED, PROGRAM, NPM, TEXTS
@@ -75,18 +76,12 @@ christmas_day_read_components()
 
 # <out>: the manifest's declaration of the component <id>, as JSON.
 function(christmas_day_component_json out id)
-  string(JSON count LENGTH "${christmas_day_components_json}" components)
-  math(EXPR last "${count} - 1")
-  foreach(at RANGE ${last})
-    string(JSON component GET "${christmas_day_components_json}" components
-      ${at})
-    string(JSON name GET "${component}" id)
-    if(name STREQUAL id)
-      set(${out} "${component}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "packaging/components.json declares no ${id}")
+  christmas_day_json_find(component "${christmas_day_components_json}" id ${id}
+    components)
+  if(component STREQUAL "")
+    message(FATAL_ERROR "packaging/components.json declares no ${id}")
+  endif()
+  set(${out} "${component}" PARENT_SCOPE)
 endfunction()
 
 # The components a format's files carry, in the order declared.
