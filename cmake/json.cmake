@@ -41,40 +41,53 @@ function(christmas_day_json_get out json)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# <out>: the indices of the array at the path <key>... of <json>, for a
+# foreach; empty where there is none, or it is empty.
+function(christmas_day_json_indices out json)
+  set(indices "")
+  string(JSON count ERROR_VARIABLE absent LENGTH "${json}" ${ARGN})
+  if(NOT absent AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(at RANGE ${last})
+      list(APPEND indices ${at})
+    endforeach()
+  endif()
+  set(${out} "${indices}" PARENT_SCOPE)
+endfunction()
+
 # <out>: the items of the array at the path <key>... of <json>, as a list
 # (of strings with no ";", which would split them); empty where there is
 # none.
 function(christmas_day_json_list out json)
   set(items "")
-  string(JSON count ERROR_VARIABLE absent LENGTH "${json}" ${ARGN})
-  if(NOT absent AND count GREATER 0)
-    math(EXPR last "${count} - 1")
-    foreach(at RANGE ${last})
-      string(JSON item GET "${json}" ${ARGN} ${at})
-      list(APPEND items "${item}")
-    endforeach()
-  endif()
+  christmas_day_json_indices(indices "${json}" ${ARGN})
+  foreach(at IN LISTS indices)
+    string(JSON item GET "${json}" ${ARGN} ${at})
+    list(APPEND items "${item}")
+  endforeach()
   set(${out} "${items}" PARENT_SCOPE)
 endfunction()
 
-# <out>: the object of the array at the path <array>... of <json> whose
-# member <key> is <value>; empty where none is.
-#   christmas_day_json_find(<out> <json> <key> <value> <array>...)
-function(christmas_day_json_find out json key value)
-  set(${out} "" PARENT_SCOPE)
-  string(JSON count ERROR_VARIABLE absent LENGTH "${json}" ${ARGN})
-  if(absent OR count EQUAL 0)
-    return()
-  endif()
-  math(EXPR last "${count} - 1")
-  foreach(at RANGE ${last})
-    string(JSON item GET "${json}" ${ARGN} ${at})
+# <out>: the object of the array <array> of <json> whose member <key> is
+# <value>; where none is, empty, or with REQUIRED, the configure stops,
+# saying that <manifest> declares none.
+#   christmas_day_json_find(<out> <json> <array> <key> <value>
+#     [REQUIRED <manifest>])
+function(christmas_day_json_find out json array key value)
+  cmake_parse_arguments(F "" "REQUIRED" "" ${ARGN})
+  christmas_day_json_indices(indices "${json}" ${array})
+  foreach(at IN LISTS indices)
+    string(JSON item GET "${json}" ${array} ${at})
     string(JSON candidate ERROR_VARIABLE absent GET "${item}" ${key})
     if(NOT absent AND candidate STREQUAL value)
       set(${out} "${item}" PARENT_SCOPE)
       return()
     endif()
   endforeach()
+  if(F_REQUIRED)
+    message(FATAL_ERROR "${F_REQUIRED} declares no ${array} whose ${key} is ${value}")
+  endif()
+  set(${out} "" PARENT_SCOPE)
 endfunction()
 
 # <out>: the members of the object at the path AT <member>... of <json>

@@ -18,6 +18,7 @@
 # the sources do, and sets <out> to the copy.
 cmake_minimum_required(VERSION 3.25)
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 
 # <root>: the top of the source tree, which holds the workspace.
 function(christmas_day_npm_root out)
@@ -30,11 +31,9 @@ endfunction()
 function(christmas_day_npm_manifests out)
   christmas_day_npm_root(top)
   file(READ ${top}/package.json root)
-  string(JSON count LENGTH "${root}" workspaces)
+  christmas_day_json_list(workspaces "${root}" workspaces)
   set(files package.json package-lock.json)
-  math(EXPR last "${count} - 1")
-  foreach(at RANGE ${last})
-    string(JSON workspace GET "${root}" workspaces ${at})
+  foreach(workspace IN LISTS workspaces)
     list(APPEND files ${workspace}/package.json)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)

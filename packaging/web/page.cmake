@@ -7,6 +7,7 @@
 #   CACHE_PREFIX  how the names of the service worker's caches of a release
 #                 begin, its version and a digest of its files following.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/json.cmake)
 set(PAGE_COLOUR "#1b1b1b")
 set(CACHE_PREFIX "christmas_day ")
 
@@ -16,9 +17,8 @@ function(christmas_day_page_read out what)
   file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/page.json manifest)
   set(names "")
   foreach(list IN ITEMS ${what})
-    string(JSON count LENGTH "${manifest}" ${list})
-    math(EXPR last "${count} - 1")
-    foreach(at RANGE ${last})
+    christmas_day_json_indices(indices "${manifest}" ${list})
+    foreach(at IN LISTS indices)
       string(JSON name GET "${manifest}" ${list} ${at} file)
       list(APPEND names ${name})
     endforeach()
