@@ -27,7 +27,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
-import { chromiumArguments, pasteInto, serveFolder } from '../support/web_fixture.mjs';
+import { chromiumArguments, copyInto, pasteCopied, serveFolder } from '../support/web_fixture.mjs';
 
 const [folder, rounds = '7', loads = '10'] = process.argv.slice(2);
 // The program's texts.
@@ -258,9 +258,11 @@ await tab.goto(`${origin}/index.html`);
 const shows = (text) => tab.waitForFunction((t) => document.querySelector('.xterm-rows')
   ?.textContent.replace(/\s/g, ' ').includes(t), { timeout: 300_000, polling: 50 }, text);
 await shows(question.trim());
+// Copied first, as a visitor copies from elsewhere: only the paste is timed.
+await copyInto(tab, `${'x\n'.repeat(20_000)}20\n25\n`);
 await tab.evaluate(() => { window.longest = 0; });
 const started = performance.now();
-await pasteInto(tab, `${'x\n'.repeat(20_000)}20\n25\n`);
+await pasteCopied(tab);
 await shows(texts.pause_prompt.trim());
 const took = performance.now() - started;
 console.log(`\n20 000 pasted lines and a year: answered in ${(took / 1000).toFixed(1)} s; `

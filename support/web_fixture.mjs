@@ -112,7 +112,8 @@ export const chromiumArguments = ['--no-sandbox', '--disable-gpu',
 // browser itself hands the page the paste: copied from a field of the test's
 // own (copyScript, then Ctrl+C) and pasted into the terminal's
 // (pasteTargetScript, then Shift+Insert). The scripts run in the page, by
-// any browser's driver; pasteInto drives a puppeteer page.
+// any browser's driver; pasteInto drives a puppeteer page, in its two steps,
+// copyInto and pasteCopied.
 export const copyScript = (text) => {
   const from = document.createElement('textarea');
   from.id = 'copy-from';
@@ -124,13 +125,19 @@ export const pasteTargetScript = () => {
   document.getElementById('copy-from').remove();
   document.querySelector('.xterm-helper-textarea').focus();
 };
-export async function pasteInto(page, text) {
+export async function copyInto(page, text) {
   await page.evaluate(copyScript, text);
   await page.keyboard.down('Control');
   await page.keyboard.press('c');
   await page.keyboard.up('Control');
+}
+export async function pasteCopied(page) {
   await page.evaluate(pasteTargetScript);
   await page.keyboard.down('Shift');
   await page.keyboard.press('Insert');
   await page.keyboard.up('Shift');
+}
+export async function pasteInto(page, text) {
+  await copyInto(page, text);
+  await pasteCopied(page);
 }

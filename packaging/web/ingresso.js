@@ -67,10 +67,11 @@ export function collegaIngresso(terminale, cornice, tasti) {
     }
   };
 
-  // Hands the terminal the field's lines: each whole line with its Enter,
-  // then what is being typed of the next, which the field keeps.
-  function allinea() {
-    const righe = campo.value.split(/\r\n|\r|\n/);
+  // Hands the terminal the field's lines (or what it would hold): each
+  // whole line with its Enter, then what is being typed of the next, which
+  // the field keeps.
+  function allinea(valore = campo.value) {
+    const righe = valore.split(/\r\n|\r|\n/);
     const scrivendo = righe.pop();
     let dati = '';
     for (const riga of righe) {
@@ -169,9 +170,17 @@ export function collegaIngresso(terminale, cornice, tasti) {
     evento.stopPropagation();
     allinea();
   });
-  // A paste is typing too, at the end of the line: the browser puts it in
-  // the field, and the field's input follows.
-  ascolta('paste', (evento) => evento.stopPropagation());
+  // A paste is typing too, at the end of the line: handed on as if it were
+  // in the field, which keeps only its last line, so that the browser does
+  // not lay out a whole long paste in it first.
+  ascolta('paste', (evento) => {
+    evento.stopPropagation();
+    const testo = evento.clipboardData?.getData('text/plain');
+    if (testo) {
+      evento.preventDefault();
+      allinea(campo.value + testo);
+    }
+  });
 
   if (conDito() || navigator.maxTouchPoints > 0) collegaTasti(terminale, tasti, invia);
   return svuota;

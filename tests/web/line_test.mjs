@@ -68,6 +68,13 @@ function visit() {
       field.value = Array.from(field.value).slice(0, -1).join('');
       send('input');
     },
+    // A paste, as a browser delivers it: unless the page takes it, the
+    // browser puts its text in the field, at the caret (its end).
+    paste: (text) => {
+      if (send('paste', { clipboardData: { getData: () => text } }).defaultPrevented) return;
+      field.value += text;
+      send('input');
+    },
     // A key of xterm.js's own (a Tab, say), handed to the terminal by it.
     terminalKey: (data) => { handed.push(data); own(data); },
     composition: (type) => send(type),
@@ -121,6 +128,10 @@ const cases = [
   ['Done on a phone (a blur) halfway through: typing goes on from the terminal\'s line', (v) => {
     v.field('2'); v.blur(); v.field('0'); v.enter();
   }, ['20'], ''],
+  ['a paste after a digit: its whole lines sent, and the field left with the line it ends in', (v) => {
+    v.field('1'); v.paste('9\n25\n1');
+    assert.equal(v.value, '1');
+  }, ['19', '25'], '1'],
   ['a line being typed, not yet sent', (v) => {
     v.field('1'); v.field('19'); v.field('1');
   }, [], '1'],
