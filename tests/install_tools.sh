@@ -16,7 +16,7 @@ apt-get install -y -q \
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64 libstdc++6:arm64 \
   g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-riscv64-linux-gnu \
   g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
-  strace pkg-config libvterm-dev \
+  strace pkg-config libvterm-dev p7zip-full \
   nsis rpm rpmlint strip-nondeterminism diffoscope-minimal \
   desktop-file-utils appstream xvfb xterm xdotool libgtk-3-bin imagemagick jq \
   emscripten chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 \

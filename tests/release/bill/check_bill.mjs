@@ -2,7 +2,8 @@
 // in the unsigned release and in the signed one: valid CycloneDX 1.6 (by
 // CycloneDX's own library, its schemas and its strict JSON validator); every
 // file of SHA256SUMS named with the hashes of its bytes, and nothing else; each file's
-// components those packaging/components.cmake gives its format; each
+// components those seen built into its bytes (tests/built_in.json), and no
+// others; each
 // component at the build machine's version and from its source (Debian's
 // package database, with Built-Using for a cross compiler's runtime; the
 // top package-lock.json; the C library the release fetched, at the
@@ -10,14 +11,13 @@
 // both processors. Each way a bill can be wrong is also made once and must be
 // found.
 // Environment: CHRISTMAS_DAY_RELEASES (release folders, ':' between),
-// CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_EXPECTED (a file: a line per file of
-// the release, its name then the ids of its components), CHRISTMAS_DAY_LOCK
+// CHRISTMAS_DAY_VERSION, CHRISTMAS_DAY_BUILT_IN (tests/built_in.json), CHRISTMAS_DAY_LOCK
 // (the top package-lock.json), CHRISTMAS_DAY_COMPONENTS
 // (packaging/components.json), CHRISTMAS_DAY_NODE_MODULES (the page's npm
 // packages as the release's web tree installed them).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
@@ -26,8 +26,7 @@ import { Validation } from '@cyclonedx/cyclonedx-library';
 
 const releases = process.env.CHRISTMAS_DAY_RELEASES.split(':');
 const billName = `christmas_day-${process.env.CHRISTMAS_DAY_VERSION}.cdx.json`;
-const expected = new Map(readFileSync(process.env.CHRISTMAS_DAY_EXPECTED, 'utf8')
-  .trim().split('\n').map((line) => line.split(' ')).map(([name, ...ids]) => [name, ids]));
+const builtIn = JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_BUILT_IN, 'utf8')).seen;
 const lock = JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_LOCK, 'utf8'));
 const components = new Map(JSON.parse(readFileSync(process.env.CHRISTMAS_DAY_COMPONENTS, 'utf8'))
   .components.map((c) => [c.id, c]));
@@ -67,17 +66,42 @@ const publishedGlibc = (release, sums) => {
 const sha = (algorithm, file) => createHash(algorithm).update(readFileSync(file)).digest('hex');
 const hashOf = (component, alg) => component.hashes?.find((h) => h.alg === alg)?.content;
 
-// A member of a zip of the release, unpacked once.
+// A file of the release unpacked, once, as its user unpacks or installs it:
+// its members' paths, in a folder of their own; none for a file that is no
+// package. An installer by 7-Zip, which reads NSIS's; a .deb's payload, its
+// data.tar, unpacked in turn.
 const unpacked = new Map();
-const member = (zip, name) => {
-  if (!unpacked.has(zip)) {
+const membersOf = (file) => {
+  if (!unpacked.has(file)) {
     const folder = mkdtempSync(path.join(tmpdir(), 'check-bill-'));
-    execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: folder });
-    unpacked.set(zip, folder);
+    if (file.endsWith('.exe')) {
+      execFileSync('7z', ['x', '-y', `-o${folder}`, file], { stdio: 'ignore' });
+    } else if (/\.(tar\.gz|zip|rpm|deb)$/.test(file)) {
+      execFileSync('cmake', ['-E', 'tar', 'xf', file], { cwd: folder });
+      const payload = file.endsWith('.deb') && readdirSync(folder).find((name) => name.startsWith('data.tar'));
+      if (payload) execFileSync('cmake', ['-E', 'tar', 'xf', payload], { cwd: folder });
+    }
+    unpacked.set(file, readdirSync(folder, { recursive: true }).map((name) => path.join(folder, name)));
   }
-  return execFileSync('find', [unpacked.get(zip), '-type', 'f', '-name', name],
-    { encoding: 'utf8' }).trim();
+  return unpacked.get(file);
 };
+const member = (zip, name) => membersOf(zip).find((file) => path.basename(file) === name);
+
+// The components seen built into a file of the release: where a member
+// whose path (below the package's one folder, or within it) matches holds
+// the text, or the file itself does.
+const seenIn = (file) => builtIn.filter(({ file: pattern, text }) => {
+  const where = pattern === '' ? [file]
+    : membersOf(file).filter((m) => new RegExp(`(^|/)${pattern}$`).test(m));
+  const wanted = new RegExp(text);
+  return where.some((m) => {
+    try {
+      return wanted.test(readFileSync(m, 'latin1'));
+    } catch {
+      return false;
+    }
+  });
+}).map(({ component }) => component);
 
 // An npm package's component against the page as shipped: its hashes are
 // the shipped file's; where that file is not the package's own, it has the
@@ -137,13 +161,21 @@ const faults = (bill, sums, release) => {
     if (!sums.has(name)) found.push(`the bill names ${name}, which SHA256SUMS does not`);
   }
   const dependsOn = new Map(bill.dependencies.map((d) => [d.ref, d.dependsOn ?? []]));
-  for (const [name, ids] of expected) {
+  // The C library's source, which the release publishes beside the programs
+  // that link it: the .dsc and the files it names.
+  const dsc = [...sums.keys()].find((name) => name.endsWith('.dsc'));
+  const cSource = new Set(dsc ? [dsc, ...readFileSync(path.join(release, dsc), 'utf8')
+    .split(/^Checksums-Sha256:\n/m)[1].split('\n').filter((line) => line.startsWith(' '))
+    .map((line) => line.trim().split(/ +/)[2])] : []);
+  for (const name of sums.keys()) {
+    if (name === billName || name.endsWith('.asc')) continue;
     const refs = (dependsOn.get(`file:${name}`) ?? []).filter((ref) => !requirements.has(ref));
+    const ids = cSource.has(name) ? [] : seenIn(path.join(release, name));
     for (const id of ids) {
-      if (!refs.some((ref) => ref.startsWith(`${id}@`))) found.push(`${name}: ${id} is not in the bill`);
+      if (!refs.some((ref) => ref.startsWith(`${id}@`))) found.push(`${name}: ${id} is seen built in, and is not in the bill`);
     }
     for (const ref of refs) {
-      if (!ids.some((id) => ref.startsWith(`${id}@`))) found.push(`${name}: ${ref} is no component of its format`);
+      if (!ids.some((id) => ref.startsWith(`${id}@`))) found.push(`${name}: the bill gives it ${ref}, which is not seen built in`);
       if (!libraries.has(ref)) found.push(`${name}: ${ref} is named but not described`);
     }
     if (!(dependsOn.get(bill.metadata.component['bom-ref']) ?? []).includes(`file:${name}`)) {
@@ -215,10 +247,15 @@ for (const release of releases) {
       change(bill);
       return faults(bill, sums, release);
     };
-    const someFile = [...expected].find(([, ids]) => ids.length)[0];
+    const withComponents = (d) => d.ref.startsWith('file:') && d.dependsOn?.some((ref) => !ref.startsWith('requires:'));
     assert.match(changed((bill) => {
-      bill.dependencies.find((d) => d.ref === `file:${someFile}`).dependsOn.pop();
-    }).join('\n'), /is not in the bill/, 'a component left out');
+      bill.dependencies.find(withComponents).dependsOn.pop();
+    }).join('\n'), /is seen built in, and is not in the bill/, 'a component left out');
+    assert.match(changed((bill) => {
+      const files = bill.dependencies.filter(withComponents);
+      const page = files.find((d) => d.ref.endsWith('-web.zip'));
+      files.find((d) => d !== page).dependsOn.push(page.dependsOn[0]);
+    }).join('\n'), /which is not seen built in/, 'a component of another file');
     assert.match(changed((bill) => {
       bill.components.find((c) => c.type === 'library').version += '.1';
     }).join('\n'), /the build machine has|not what package-lock\.json pins|the release publishes the source of/, 'a changed version');
