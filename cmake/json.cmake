@@ -92,16 +92,16 @@ endfunction()
 
 # <out>: the members of the object at the path AT <member>... of <json>
 # (the object itself without AT) as a CMake function's keyword arguments,
-# each member named as its keyword in lower case: each of VALUES present,
-# as <KEYWORD> <value>; each of LISTS present and not empty, as <KEYWORD>
-# <item>...; each of OPTIONS true, as <KEYWORD>.
+# each member named as its keyword in lower case: each of VALUES present and
+# not empty, as <KEYWORD> <value>; each of LISTS present and not empty, as
+# <KEYWORD> <item>...; each of OPTIONS true, as <KEYWORD>.
 function(christmas_day_json_arguments out json)
   cmake_parse_arguments(J "" "" "AT;VALUES;LISTS;OPTIONS" ${ARGN})
   set(arguments "")
   foreach(keyword IN LISTS J_VALUES)
     string(TOLOWER ${keyword} member)
-    string(JSON value ERROR_VARIABLE absent GET "${json}" ${J_AT} ${member})
-    if(NOT absent)
+    christmas_day_json_get(value "${json}" ${J_AT} ${member})
+    if(NOT value STREQUAL "")
       list(APPEND arguments ${keyword} "${value}")
     endif()
   endforeach()

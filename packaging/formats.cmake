@@ -391,15 +391,26 @@ endfunction()
 # What runs a platform's programs on this machine, found: nothing where they
 # run by themselves; empty where the launcher is not installed.
 function(christmas_day_platform_launcher out platform)
-  set(launcher ${christmas_day_platform_${platform}_LAUNCHER})
+  set(compiler "")
+  if(christmas_day_platform_${platform}_TOOLS)
+    list(GET christmas_day_platform_${platform}_TOOLS 0 compiler)
+  endif()
+  christmas_day_launcher(launcher "${christmas_day_platform_${platform}_LAUNCHER}"
+    "${compiler}")
+  set(${out} ${launcher} PARENT_SCOPE)
+endfunction()
+
+# The same, found for a launcher as declared (<program>=<package>, then its
+# arguments), whose @RUNTIME@ is the runtime of <compiler>
+# (<program>=<package>).
+function(christmas_day_launcher out launcher compiler)
   if(NOT launcher)
     set(${out} "" PARENT_SCOPE)
     return()
   endif()
   list(POP_FRONT launcher need)
-  set(compiler "")
-  if("@RUNTIME@" IN_LIST launcher)
-    list(GET christmas_day_platform_${platform}_TOOLS 0 compiler)
+  if(NOT "@RUNTIME@" IN_LIST launcher)
+    set(compiler "")
   endif()
   christmas_day_missing_programs(missing ${need} ${compiler})
   if(compiler AND NOT missing)

@@ -76,16 +76,9 @@ after(async () => {
 });
 
 const {
-  screenOf, poll, waitFor, stateOf, waitForState, asked,
+  screenOf, poll, waitFor, stateOf, waitForState, asked, drawn, announced,
 } = waiting((script, ...args) => page.run(script, ...args), { label: `${engine}: ` });
 const statusLine = () => page.run(() => document.getElementById('stato').textContent);
-// Before checking that something is not on the screen: a frame asked for
-// now comes after the ones the terminal has asked for to draw what it was
-// sent.
-const drawn = () => page.run(() => new Promise((done) => window.requestAnimationFrame(() => done(true))));
-// What the page's live region has announced to a screen reader since the
-// page was watched.
-const announced = () => page.run(() => window.announced.join(''));
 
 // Types an answer as keys and Enter, once its question is the last thing on
 // the screen (the nth time it is asked).
@@ -365,11 +358,7 @@ if (engine === 'chromium') {
   // How the test waits on a page of it.
   const waits = (on) => waiting((script, ...args) => on.evaluate(script, ...args));
   const screenOf = (on) => waits(on).screenOf();
-
-  // Before checking that something is not on the screen: a frame asked for
-  // now comes after the ones the terminal has asked for to draw what it was
-  // sent.
-  const drawn = (on) => on.evaluate(() => new Promise((done) => window.requestAnimationFrame(done)));
+  const drawn = (on) => waits(on).drawn();
 
   // Polls until `ready()` gives something true, and gives it back.
   const poll = (what, ready, on) => waits(on).poll(what, ready);
@@ -378,10 +367,7 @@ if (engine === 'chromium') {
   // Whether the field that takes the keys has the focus (and a phone its
   // keyboard).
   const fieldFocused = (on) => on.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
-  // What the terminal's live region has announced to a screen reader since
-  // the page opened; and xterm.js's own words, which are English.
-  const announced = (on) => on.evaluate(() => window.announced.join(''));
-  const english = /Terminal input|Too much output/;
+  const announced = (on) => waits(on).announced();
   const waitForState = (state, on) => waits(on).waitForState(state);
 
   // Types an answer as keys and Enter, once its question is the last thing on

@@ -88,5 +88,12 @@ export function waiting(run, { limitMs = 60_000, label = '' } = {}) {
   // A question, the nth time it is asked, the last thing on the screen.
   const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
     (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
-  return { screenOf, poll, waitFor, stateOf, waitForState, asked };
+  // Before checking that something is not on the screen: a frame asked for
+  // now comes after the ones the terminal has asked for to draw what it was
+  // sent.
+  const drawn = () => run(() => new Promise((done) => window.requestAnimationFrame(() => done(true))));
+  // What the page's live region has announced to a screen reader since the
+  // page was watched (watchPage).
+  const announced = () => run(() => window.announced.join(''));
+  return { screenOf, poll, waitFor, stateOf, waitForState, asked, drawn, announced };
 }
