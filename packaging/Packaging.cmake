@@ -39,9 +39,14 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+# Folders are rwxr-xr-x wherever they are installed: by cpack, and by
+# `cmake --install` into a distribution's staging root, which would
+# otherwise take the installing user's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # The program's icon, drawn once: Windows' icon, the installer's pictures and
 # the desktop's icons are rendered from it.
 set(christmas_day_icon_svg ${CMAKE_CURRENT_LIST_DIR}/christmas_day.svg)

@@ -11,9 +11,10 @@ dpkg --add-architecture arm64
 apt-get update -q
 apt-get install -y -q \
   ca-certificates git cmake make g++ libgtest-dev clang-format clang-tidy \
-  coreutils tar gzip util-linux binutils dpkg dpkg-dev lintian mandoc \
+  coreutils tar gzip util-linux binutils dpkg dpkg-dev file lintian mandoc \
+  man-db groff-base locales \
   clang libc++-dev libc++abi-dev \
-  g++-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64 libstdc++6:arm64 \
+  g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user libc6:arm64 libc6-dev:arm64 libstdc++6:arm64 \
   g++-arm-linux-gnueabihf g++-s390x-linux-gnu g++-riscv64-linux-gnu \
   g++-mingw-w64-x86-64 wine64 librsvg2-bin icoutils \
   strace pkg-config libvterm-dev p7zip-full \
@@ -22,6 +23,13 @@ apt-get install -y -q \
   emscripten chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 \
   gnupg gpgv sqv openssl osslsigncode \
   apt-utils createrepo-c dnf dnf-plugins-core mmdebstrap python3 curl xz-utils
+# The release is made a second time in a language whose translations the
+# tools have (release.reproducible), and the Italian manual page is read in
+# its own: Italian.
+if ! locale -a | grep -qx 'it_IT.utf8'; then
+  sed -i 's/^# *\(it_IT\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  locale-gen
+fi
 # The page's build and tests install their npm packages with npm, which
 # comes with a Node.js of one's own (NodeSource's, say); Debian's Node.js
 # needs Debian's npm.

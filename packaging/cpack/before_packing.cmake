@@ -1,7 +1,32 @@
 # Run by cpack (CPACK_PRE_BUILD_SCRIPTS) on the files it has installed for a
-# package, before packing them: their times become the release's date and
-# their permissions the usual ones, so that no package carries the clock or
-# the umask.
+# package, before packing them: its Linux programs lose the compiler's notes
+# as dh_strip takes them out, and the files' times become the release's date
+# and their permissions the usual ones, so that no package carries the clock
+# or the umask.
+
+# cpack has stripped the programs' symbols (CPACK_STRIP_FILES); the
+# compilers' names (.comment) and the unallocated notes are left, which no
+# one reads at run time. Taken out here, with the tree's own strip, the same
+# for every package; a strip that fails stops the package (rpmbuild's own
+# step of this would let it fail unseen, with the machine's strip, which
+# knows no other processor).
+file(GLOB_RECURSE installed LIST_DIRECTORIES false
+  ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+foreach(file IN LISTS installed)
+  if(IS_SYMLINK ${file})
+    continue()
+  endif()
+  file(READ ${file} magic LIMIT 4 HEX)
+  if(NOT magic STREQUAL "7f454c46")
+    continue()
+  endif()
+  if(NOT EXISTS "${CHRISTMAS_DAY_STRIP}")
+    message(FATAL_ERROR "no strip for ${file}: the tree found none")
+  endif()
+  execute_process(COMMAND ${CHRISTMAS_DAY_STRIP} --remove-section=.comment
+      --remove-section=.note ${file}
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
 # A signed release's Windows programs are signed before they are packed
 # (packaging/release/gather.cmake asks for this), and before their time is

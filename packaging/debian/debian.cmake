@@ -50,6 +50,10 @@ christmas_day_install_desktop(deb)
 install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.gz
   ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${deb_docdir} COMPONENT deb EXCLUDE_FROM_ALL)
+# What lintian says of the package that is so by design, each with why.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+  RENAME ${deb_name} COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_DEBIAN_PACKAGE_NAME ${deb_name})
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${christmas_day_description}")

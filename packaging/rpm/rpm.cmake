@@ -52,8 +52,10 @@ set(CPACK_RPM_PACKAGE_VENDOR "${CPACK_PACKAGE_VENDOR}")
 string(REGEX REPLACE "(^|\n)\\.(\n|$)" "\\1\\2" CPACK_RPM_PACKAGE_DESCRIPTION
   "${christmas_day_description}")
 string(STRIP "${CPACK_RPM_PACKAGE_DESCRIPTION}" CPACK_RPM_PACKAGE_DESCRIPTION)
-# The package owns its own folders only, not the standard ones (the icon
-# theme's are hicolor-icon-theme's).
+# The package owns its own folders only, not the standard ones: the icon
+# theme's are hicolor-icon-theme's, which it requires, so that they are
+# there while it is and are not left behind, owned by nobody, once it goes.
+set(CPACK_RPM_PACKAGE_REQUIRES hicolor-icon-theme)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man
   /usr/share/man/man1 /usr/share/man/it /usr/share/man/it/man1
   /usr/share/licenses /usr/share/applications /usr/share/metainfo
@@ -68,10 +70,14 @@ set(CPACK_RPM_USER_FILELIST
   "%license /usr/${rpm_licensedir}/LICENSE"
   "%doc /usr/${rpm_docdir}/README.md")
 # rpmbuild's own records: no host name, and the release's date as the build
-# time and as the latest time of any file.
+# time and as the latest time of any file; and its steps that strip
+# programs (which find nothing left to take) given the tree's tools, which
+# know the processor.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${christmas_day_maintainer}
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
-%define clamp_mtime_to_source_date_epoch 1")
+%define clamp_mtime_to_source_date_epoch 1
+%define __strip ${CMAKE_STRIP}
+%define __objdump ${CMAKE_OBJDUMP}")
 # The processor the program is built for (cpack would ask the machine).
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${christmas_day_tree_processor})

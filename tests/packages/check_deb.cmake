@@ -32,5 +32,6 @@ execute_process(COMMAND ${DPKG_DEB} -x ${PACKAGE} ${root}
 file(READ ${root}/usr/share/doc/christmas-day/copyright copyright)
 expect_in("${copyright}" "\nLicense: Expat\n Permission is hereby granted")
 expect_linking(${root}/usr/bin/christmas_day dynamic)
+expect_stripped(${root}/usr/bin/christmas_day)
 expect_answers(${root}/usr/bin/christmas_day)
 message(STATUS "${PACKAGE}: contents as expected, the program answers")

@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # What `cmake --install` puts below a staging root (DESTDIR) for the prefix
 # /usr, as a distribution's package takes it: the program, built for the
 # processor the tree was built for, both manual pages, the README and the
-# licence, and what a desktop reads. With PACKAGES, the tree also names the
-# packages it would make for that processor: the .tar.gz cpack makes there,
+# licence, and what a desktop reads, each with the usual modes whatever the
+# umask. With PACKAGES, the tree also names the packages it would make for
+# that processor: the .tar.gz cpack makes there,
 # and the .deb's and .rpm's architectures where it makes those (their tools
 # found).
 #   cmake -DROOT=<DESTDIR> -DTREE=<build tree> -DVERSION=<version>
@@ -23,6 +24,17 @@ foreach(file /usr/bin/christmas_day /usr/share/man/man1/christmas_day\\.1
     /usr/share/doc/christmas_day/LICENSE ${desktop})
   expect_in("${listing}\n" "${file}\n")
 endforeach()
+
+# Whatever the installing user's umask: folders rwxr-xr-x, files rw-r--r--
+# but the program, rwxr-xr-x.
+execute_process(COMMAND find ${ROOT} -mindepth 1 -type d ! -perm 0755
+    -o -type f ! -perm 0644 ! -path ${ROOT}/usr/bin/christmas_day
+    -o -path ${ROOT}/usr/bin/christmas_day ! -perm 0755
+  OUTPUT_VARIABLE wrong_modes COMMAND_ERROR_IS_FATAL ANY)
+if(NOT wrong_modes STREQUAL "")
+  message(FATAL_ERROR "installed with other modes than the usual ones:\n"
+    "${wrong_modes}")
+endif()
 
 find_program(READELF readelf REQUIRED)
 function(machine_of out program)

@@ -53,13 +53,17 @@ foreach(size IN LISTS ICON_SIZES)
   list(APPEND icon_folders /usr/share/icons/hicolor/${size}x${size}
     /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-foreach(standard /usr /usr/bin /usr/share /usr/share/man /usr/share/man/man1
-    /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses
-    /usr/share/applications /usr/share/metainfo ${icon_folders})
+set(system_folders /usr /usr/bin /usr/lib /usr/share /usr/share/man /usr/share/man/man1
+  /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses
+  /usr/share/applications /usr/share/metainfo ${icon_folders})
+foreach(standard IN LISTS system_folders)
   if(files MATCHES "(^|\n)${standard}\n")
     message(FATAL_ERROR "${package} owns ${standard}, which is the system's")
   endif()
 endforeach()
+# The icon theme's folders are there because the package that owns them is.
+query(requires --requires)
+expect_in("${requires}" "(^|\n)hicolor-icon-theme\n")
 query(licences --licensefiles)
 expect_in("${licences}" "^/usr/share/licenses/christmas_day/LICENSE\n$")
 query(docs --docfiles)
@@ -79,5 +83,29 @@ execute_process(COMMAND ${RPM} --root ${root} --install --nodeps --ignorearch
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "rpm --install failed (${rc}):\n${err}")
 endif()
+expect_linking(${root}/usr/bin/christmas_day dynamic)
+expect_stripped(${root}/usr/bin/christmas_day)
 expect_answers(${root}/usr/bin/christmas_day)
-message(STATUS "${package}: as expected; installed, it answers")
+
+# Erased, it leaves only the system's folders, which the packages it
+# requires own (the icon theme's among them), and rpm's own database.
+execute_process(COMMAND ${RPM} --root ${root} --erase --nodeps christmas_day
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "rpm --erase failed (${rc}):\n${err}")
+endif()
+execute_process(COMMAND ${RPM} --eval "%{_dbpath}"
+  OUTPUT_VARIABLE database OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+list(TRANSFORM left PREPEND /)
+foreach(entry IN LISTS left)
+  cmake_path(IS_PREFIX entry "${database}" around_database)
+  cmake_path(IS_PREFIX database "${entry}" in_database)
+  if(NOT entry IN_LIST system_folders AND NOT around_database
+      AND NOT in_database)
+    message(FATAL_ERROR "rpm --erase left ${entry}")
+  endif()
+endforeach()
+message(STATUS "${package}: as expected; installed, it answers; erased, it "
+  "leaves only the system's folders")

@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The Linux archive made by the package test: the self-contained program, its
 # documents, manual pages and what a desktop reads; unpacked, the program is
-# linked statically and answers a year.
+# linked statically, position-independent and stripped, and answers a year.
 #   cmake -DPACKAGE=<.tar.gz> -DOUT=<scratch> [-DLAUNCHER=<runs a foreign
 #     binary>] -DAPP_ID=<desktop entry id> -DICON_SIZES=<PNG icon sizes>
 #     -DMETAINFO=ON|OFF -P check_tgz.cmake
@@ -21,6 +21,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${PACKAGE}
   WORKING_DIRECTORY ${unpacked} COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE program ${unpacked}/*/bin/christmas_day)
 expect_linking(${program} static)
+expect_stripped(${program})
 expect_answers(${program})
 
 # Self-contained: it answers in a root that holds nothing but itself (no C

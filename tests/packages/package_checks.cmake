@@ -36,17 +36,39 @@ function(desktop_files out share)
 endfunction()
 
 # Whether an ELF program is linked dynamically (it names an interpreter) or
-# statically, as <how> says.
+# statically (it names none, and no library either), as <how> says; either
+# way position-independent, so that it is loaded at another address at each
+# run.
 function(expect_linking program how)
   find_program(READELF readelf REQUIRED)
-  execute_process(COMMAND ${READELF} --program-headers ${program}
+  execute_process(COMMAND ${READELF} --file-header --program-headers --dynamic
+      ${program}
     OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
   if(headers MATCHES "INTERP")
     set(linked dynamic)
+  elseif(headers MATCHES "\\(NEEDED\\)")
+    set(linked "statically, yet naming libraries")
   else()
     set(linked static)
   endif()
   if(NOT linked STREQUAL how)
     message(FATAL_ERROR "${program} is linked ${linked}, expected ${how}")
+  elseif(NOT headers MATCHES "Type: +DYN ")
+    string(REGEX MATCH "Type: +[^\n]*" type "${headers}")
+    message(FATAL_ERROR "${program} is not position-independent (${type})")
   endif()
+endfunction()
+
+# A packed program is stripped as dh_strip strips it: no symbols, nor the
+# compilers' names (.comment) nor unallocated notes (.note).
+function(expect_stripped program)
+  find_program(READELF readelf REQUIRED)
+  execute_process(COMMAND ${READELF} --section-headers --wide ${program}
+    OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  foreach(section .symtab .comment .note)
+    string(REPLACE "." "\\." pattern "${section}")
+    if(sections MATCHES "] ${pattern} ")
+      message(FATAL_ERROR "${program} still has its ${section} section")
+    endif()
+  endforeach()
 endfunction()

@@ -52,6 +52,9 @@ done | sort -u | xargs -r ln -sf -t "$work/bin"
 [ -x "$work/bin/g++" ] && [ -x "$work/bin/cmake" ] && [ ! -e "$work/bin/rsvg-convert" ] ||
   fail "the build root's programs: $(ls "$work/bin" | tr '\n' ' ')"
 
+# A maintainer whose umask lets their group write: what is installed has
+# the usual modes all the same (check_install.cmake).
+umask 002
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # As debhelper passes them to CMake, which reads no CPPFLAGS.
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS" LDFLAGS
