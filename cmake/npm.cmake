@@ -75,7 +75,18 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   find_program(NPM npm)
   if(NOT NPM)
-    message(FATAL_ERROR "needs npm (Node.js's, or apt-get install npm)")
+    message(FATAL_ERROR "needs npm 10 or later (Node.js's)")
+  endif()
+  # npm 9, Debian's own (12 and 13), cannot read the lock file: its check of
+  # the top package.json's overrides fails on the packages that Lighthouse's
+  # trace engine asks for at their `latest`, and it says only that there is
+  # no lock file.
+  execute_process(COMMAND ${NPM} --version OUTPUT_VARIABLE npm_version
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(npm_version VERSION_LESS 10)
+    message(FATAL_ERROR "needs npm 10 or later, which reads the lock file's "
+      "overrides; ${NPM} is npm ${npm_version}: install a newer one beside "
+      "it (npm install -g npm@10) or Node.js 20 with its own")
   endif()
   christmas_day_npm_manifests(files)
   christmas_day_npm_root(top)

@@ -8,7 +8,8 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/json.cmake)
 
 # christmas_day_component_<id>_<key> for each component, keys as the
-# manifest's, in CMake's words: NAME, LICENCE, LINKED, PROGRAM, NPM, TEXTS
+# manifest's, in CMake's words: NAME, LICENCE, LINKED, BUILT_FROM, PROGRAM,
+# NPM, TEXTS
 # (absolute paths), MODIFIED, IN, ONLY_IN. A declaration the tables cannot
 # serve fails here, on any machine.
 set(christmas_day_components_manifest
@@ -33,7 +34,7 @@ function(christmas_day_read_components)
       endif()
     endforeach()
     foreach(pair "MODIFIED;modified" "PROGRAM;found_by;program"
-        "NPM;found_by;npm")
+        "NPM;found_by;npm" "BUILT_FROM;found_by;built_from")
       list(POP_FRONT pair key)
       string(JSON value ERROR_VARIABLE absent GET "${component}" ${pair})
       if(absent)
@@ -59,7 +60,8 @@ function(christmas_day_read_components)
     elseif(NOT values_LINKED AND NOT values_PROGRAM AND NOT values_NPM)
       message(FATAL_ERROR "${where} is found_by linked, program or npm")
     endif()
-    set(keys NAME LICENCE LINKED PROGRAM NPM TEXTS MODIFIED IN ONLY_IN)
+    set(keys NAME LICENCE LINKED BUILT_FROM PROGRAM NPM TEXTS MODIFIED IN
+      ONLY_IN)
     foreach(key IN LISTS keys)
       set(christmas_day_component_${id}_${key} "${values_${key}}"
         PARENT_SCOPE)

@@ -562,8 +562,15 @@ endfunction()
 # The files a platform's build needs that this machine lacks, each as
 # "<file>: <how to get it>".
 function(christmas_day_platform_files_missing out platform)
+  christmas_day_files_missing(lacking ${christmas_day_platform_${platform}_NEEDS})
+  set(${out} "${lacking}" PARENT_SCOPE)
+endfunction()
+
+# Of files needed as <file>=<how to get it>, those this machine lacks, each as
+# "<file>: <how to get it>".
+function(christmas_day_files_missing out)
   set(lacking "")
-  foreach(need IN LISTS christmas_day_platform_${platform}_NEEDS)
+  foreach(need IN LISTS ARGN)
     string(FIND "${need}" "=" at)
     string(SUBSTRING "${need}" 0 ${at} file)
     math(EXPR at "${at} + 1")

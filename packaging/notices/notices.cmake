@@ -41,8 +41,10 @@ function(file_hashes out file key value)
     PARENT_SCOPE)
 endfunction()
 
-# The Debian package that holds <file>, with its facts.
-function(debian_package prefix file)
+# The Debian package that holds <file>, with its facts; <built_from>, where
+# not empty, the source package the file is built from, among those the
+# package says it is built using.
+function(debian_package prefix file built_from)
   file(REAL_PATH "${file}" file)
   execute_process(COMMAND dpkg-query --search "${file}"
     OUTPUT_VARIABLE owner RESULT_VARIABLE rc ERROR_QUIET)
@@ -63,18 +65,34 @@ function(debian_package prefix file)
   list(GET facts 3 supplier)
   list(GET facts 4 built_using)
   # A cross compiler's runtime is packaged from a wrapper's source
-  # (gcc-12-cross, gcc-mingw-w64) that builds it from another's, which
-  # Debian records as Built-Using: that is the source of what is linked.
+  # (gcc-12-cross, gcc-mingw-w64, cross-toolchain-base) that builds it from
+  # others', which Debian records as Built-Using: the one of those the
+  # component is built from (or the only one) is the source of what is
+  # linked.
   if(NOT built_using STREQUAL "")
-    string(REPLACE "," ";" built_from "${built_using}")
-    list(LENGTH built_from count)
-    if(NOT count EQUAL 1 OR NOT built_using MATCHES
-        "^ *([^ ]+) +\\(= *([^ )]+)\\) *$")
+    string(REPLACE "," ";" used "${built_using}")
+    set(sources "")
+    foreach(entry IN LISTS used)
+      if(NOT entry MATCHES "^ *([^ ]+) +\\(= *([^ )]+)\\) *$")
+        message(FATAL_ERROR "${package}'s Built-Using reads '${entry}'")
+      endif()
+      list(APPEND sources ${CMAKE_MATCH_1})
+      set(version_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endforeach()
+    list(LENGTH sources count)
+    if(built_from AND built_from IN_LIST sources)
+      set(source ${built_from})
+    elseif(count EQUAL 1 AND NOT built_from)
+      set(source ${sources})
+    else()
       message(FATAL_ERROR "${package} is built using ${built_using}: which "
-        "of these is the source of ${file}?")
+        "of these is the source of ${file}? (packaging/components.json: "
+        "found_by's built_from)")
     endif()
-    set(source ${CMAKE_MATCH_1})
-    set(source_version ${CMAKE_MATCH_2})
+    set(source_version ${version_of_${source}})
+  elseif(built_from AND NOT source STREQUAL built_from)
+    message(FATAL_ERROR "${file} is in ${package}, built from ${source}, not "
+      "from ${built_from}")
   endif()
   set(${prefix}_version "${version}" PARENT_SCOPE)
   set(${prefix}_supplier "${supplier} (Debian)" PARENT_SCOPE)
@@ -234,7 +252,7 @@ foreach(id IN LISTS ids)
     if(fetched)
       fetched_c_library(c "${file}")
     else()
-      debian_package(c "${file}")
+      debian_package(c "${file}" "${christmas_day_component_${id}_BUILT_FROM}")
     endif()
     # The library as linked: what a scanner can match the program's bytes
     # against.
@@ -244,7 +262,7 @@ foreach(id IN LISTS ids)
   elseif(christmas_day_component_${id}_PROGRAM)
     find_program(program ${christmas_day_component_${id}_PROGRAM}
       NO_CACHE REQUIRED)
-    debian_package(c "${program}")
+    debian_package(c "${program}" "")
     unset(program)
   else()
     set(npm ${christmas_day_component_${id}_NPM})
