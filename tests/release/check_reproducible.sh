@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # check_reproducible.sh --archive FILE --first DIR --work DIR --url URL
-#   [--c-library DIR]
+#   --locale LOCALE [--c-library DIR]
 # Makes the release a second time, from the source archive FILE that the
 # first release (kept in --first by make_release.sh) was made from, in a
 # folder of another name and length below WORK, with another umask, time
-# zone and locale, and fails unless the two give the same files, byte for
-# byte: the release's, and the repositories' indexes as made without keys.
+# zone and locale (LOCALE: one the tools translate their messages into, so
+# that one of them in the release shows), and fails unless the two give the
+# same files, byte for byte: the release's, and the repositories' indexes as
+# made without keys.
 # What differs is shown with diffoscope where it is installed, else by name
 # and with cmp. The source archive the second release makes of its copy
 # must be the archive it was made from.
 set -euo pipefail
 . "$(dirname "$0")/../harness/checks.sh"
 c_library=""
-options archive first work url c_library -- "$@"
-: "${archive:?--archive}" "${first:?--first}" "${work:?--work}" "${url:?--url}"
+options archive first work url locale c_library -- "$@"
+: "${archive:?--archive}" "${first:?--first}" "${work:?--work}" "${url:?--url}" "${locale:?--locale}"
 second=$work/second
 "$(dirname "$0")/make_release.sh" --archive "$archive" \
   --tree "$work/a-second-copy-in-a-folder-with-a-longer-name" --keep "$second" \
-  --url "$url" --umask 077 --tz Pacific/Kiritimati --locale POSIX \
+  --url "$url" --umask 077 --tz Pacific/Kiritimati --locale "$locale" \
   ${c_library:+--c-library "$c_library"}
 
 if diff -r "$first" "$second" >/dev/null; then

@@ -28,7 +28,9 @@ tar -C "$tree" --strip-components=1 -xzf "$archive"
 (
   cd "$tree"
   umask "$umask"
+  # (LANGUAGE, where set, would choose the messages' language over LC_ALL.)
   export TZ=$tz LC_ALL=$locale
+  unset LANGUAGE
   # The release command, with the address given when it is configured.
   cmake --preset dist -DCHRISTMAS_DAY_DOWNLOAD_URL="$url" \
     ${c_library:+-DCHRISTMAS_DAY_C_LIBRARY_FOLDER="$c_library"} &&

@@ -179,9 +179,11 @@ function library(fact, ref, file) {
     const shipped = member(file, declaration.ships.page_file);
     let diff;
     try {
+      // In the C locale: diff's own lines (a file's missing last line end)
+      // are words of the maintainer's language otherwise.
       diff = execFileSync('diff', ['-u', '--label', `a/${declaration.ships.package_file}`,
         '--label', `b/${declaration.ships.page_file}`, fact.package_file.path, shipped],
-      { encoding: 'utf8' });
+      { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
     } catch (error) {
       if (error.status !== 1) throw error;
       diff = error.stdout;
