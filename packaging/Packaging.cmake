@@ -90,8 +90,11 @@ if(christmas_day_system STREQUAL "web")
 elseif(christmas_day_system STREQUAL "windows")
   include(${CMAKE_CURRENT_LIST_DIR}/windows/windows.cmake)
   # What a Windows user unpacks or installs: the exe, the README, the
-  # licence and the notices.
-  install(FILES README.md LICENSE DESTINATION . COMPONENT standalone)
+  # licence and the notices, each a .txt, which Windows opens with a double
+  # click.
+  install(FILES README.md DESTINATION . RENAME README.txt
+    COMPONENT standalone)
+  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT standalone)
   if(christmas_day_notices)
     christmas_day_notices_file(${christmas_day_notices})
     install(FILES ${christmas_day_notices} DESTINATION . COMPONENT standalone)

@@ -29,6 +29,15 @@ set(shortcut_name "${christmas_day_shortcut_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${christmas_day_windows_entry}")
 set(CPACK_NSIS_PACKAGE_NAME "${CPACK_NSIS_DISPLAY_NAME}")
 set(CPACK_PACKAGE_EXECUTABLES christmas_day "${shortcut_name}")
+# CPack's script names the uninstaller's shortcut in English (Uninstall.lnk);
+# ours, in the program's language, replaces it (installer.nsh.in), and goes
+# with the other.
+set(uninstall_shortcut_name "Disinstalla ${shortcut_name}")
+# (CPack's script says this twice, near the uninstall's end: the second is
+# the end of its status too, installer.nsh.in.)
+set(CPACK_NSIS_DELETE_ICONS_EXTRA
+  "Delete \"$SMPROGRAMS\\$MUI_TEMP\\${uninstall_shortcut_name}.lnk\"
+  !insertmacro christmas_day_uninstall_status_end")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\christmas_day.exe")
 set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_NSIS_HELP_LINK "${PROJECT_HOMEPAGE_URL}")
@@ -85,3 +94,4 @@ set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
   "!insertmacro christmas_day_before_install")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro christmas_day_after_install")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro christmas_day_uninstall")
+

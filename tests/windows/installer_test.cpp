@@ -1,5 +1,5 @@
 // The Windows installer as an administrator uses it, under Wine: silent
-// install, what it puts where (files, Start-menu shortcut, the entry in
+// install, what it puts where (files, Start-menu shortcuts, the entry in
 // Settings > Apps), the installed program answering through its shortcut,
 // installing again and over an older version, a folder of one's own, and a
 // silent uninstall that leaves nothing behind.
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -241,10 +242,23 @@ TEST_F(Installer, SilentInstallShortcutAppsEntryAndSilentUninstall) {
   ASSERT_NO_FATAL_FAILURE(install_silently());
 
   for (const char* file :
-       {R"(\bin\christmas_day.exe)", R"(\README.md)", R"(\LICENSE)",
+       {R"(\bin\christmas_day.exe)", R"(\README.txt)", R"(\LICENSE.txt)",
         R"(\THIRD_PARTY_NOTICES.txt)", R"(\Uninstall.exe)"}) {
     EXPECT_TRUE(fs::is_regular_file(on_disk(default_folder + file))) << file;
   }
+  // The Start menu's shortcuts, named in the program's language: the
+  // program's and the uninstaller's.
+  std::vector<std::string> start_menu;
+  for (const auto& entry : fs::directory_iterator(on_disk(start_menu_folder))) {
+    start_menu.push_back(entry.path().filename().string());
+  }
+  std::sort(start_menu.begin(), start_menu.end());
+  EXPECT_EQ(start_menu,
+            (std::vector<std::string>{"Disinstalla Giorno di Natale.lnk",
+                                      "Giorno di Natale.lnk"}));
+  EXPECT_EQ(shortcut_target(read_file(on_disk(
+                start_menu_folder + R"(\Disinstalla Giorno di Natale.lnk)"))),
+            default_folder + R"(\Uninstall.exe)");
   EXPECT_FALSE(fs::exists(on_disk(R"(C:\Program Files (x86)\christmas_day)")));
   EXPECT_FALSE(fs::exists(on_disk(desktop_shortcut)))
       << "a desktop shortcut nobody asked for";
