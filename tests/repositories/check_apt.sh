@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # check_apt.sh --root-tar TAR --release DIR --next DIR --readme FILE
-#   --url URL --default-url URL --repository-url URL --port PORT
-#   --arm64-deb NAME --work DIR
+#   --url URL --default-url URL --repository-url URL --arm64-deb NAME
+#   --work DIR
 # The signed release's APT repository (--release, the signed release's
 # folder, its apt/), used as a Debian user uses it, with apt 3 in a Debian
-# 13 root (TAR, unpacked into WORK), the repository served over
-# http://127.0.0.1:PORT at the address the release was made for (--url; the
-# repository at --repository-url):
+# 13 root (TAR, unpacked into WORK), the repository served by a server of
+# the test's own at the address the release was made for (--url; the
+# repository at --repository-url; static_site.sh):
 #   - what apt refuses, each time from a root with nothing of ours: a
 #     changed byte in a Packages index, in the InRelease, in a package of
 #     the pool (amd64 installed, arm64 downloaded); a repository signed by
@@ -26,12 +26,12 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/../harness/checks.sh"
 . "$here/static_site.sh"
-options root_tar release next readme url default_url repository_url port arm64_deb work -- "$@"
+options root_tar release next readme url default_url repository_url arm64_deb work -- "$@"
 
 rm -rf "$work"
 root=$work/root
 site=$work/site
-published_at=${repository_url#http://127.0.0.1:$port/}
+published_at=$(site_path "$repository_url")
 serve() { site_serve "$site" "$1" "$published_at"; }
 stop() {
   site_stop
@@ -40,7 +40,7 @@ stop() {
   [ ! -d "$work/other-key" ] || gpgconf --homedir "$work/other-key" --kill gpg-agent 2>/dev/null || true
 }
 trap stop EXIT
-site_start "$site" "$port"
+site_start "$site"
 
 # A fresh root: nothing of ours, apt answering yes as a user at its prompt,
 # and Debian's own sources left out (what they serve is not tested here, and
@@ -54,7 +54,7 @@ fresh_root() {
   echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90assume-yes"
   rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
 }
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive http_proxy="$site_proxy" "$@"; }
 installed_version() { in_root dpkg-query -W -f '${Version}' christmas-day 2>/dev/null || true; }
 nothing_installed() {
   [ -z "$(installed_version)" ] || fail "$1: christmas-day was installed"

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # check_dnf.sh --release DIR --next DIR --readme FILE --url URL
-#   --default-url URL --repository-url URL --port PORT --next-version V
-#   --work DIR
+#   --default-url URL --repository-url URL --next-version V --work DIR
 # The signed release's dnf repository (--release, the signed release's
 # folder, its dnf/), used by dnf as far as a Debian machine carries it: dnf
 # with a configuration, root and cache of its own (WORK), the repository
-# served over http://127.0.0.1:PORT at the address the release was made for
-# (--url; the repository at --repository-url), its .repo file fetched as the
-# README says (into dnf's own folder of them):
+# served by a server of the test's own at the address the release was made
+# for (--url; the repository at --repository-url; static_site.sh), its .repo
+# file fetched as the README says (into dnf's own folder of them):
 #   - the .repo file turns both checks on: the indexes' signature
 #     (repo_gpgcheck) and each package's (gpgcheck), with the key it names;
 #   - dnf reads the repository and finds the release's version; after the
@@ -20,12 +19,12 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/../harness/checks.sh"
 . "$here/static_site.sh"
-options release next readme url default_url repository_url port next_version work -- "$@"
+options release next readme url default_url repository_url next_version work -- "$@"
 
 rm -rf "$work"
 mkdir -p "$work/repos.d" "$work/log"
 site=$work/site
-serve() { site_serve "$site" "$1" "${repository_url#http://127.0.0.1:$port/}"; }
+serve() { site_serve "$site" "$1" "$(site_path "$repository_url")"; }
 # dnf imports the repository's key into a GnuPG home of its cache, whose
 # agent would outlive the test.
 stop() {
@@ -33,7 +32,7 @@ stop() {
   find "$work" -type d -name pubring -exec gpgconf --homedir {} --kill gpg-agent \; 2>/dev/null || true
 }
 trap stop EXIT
-site_start "$site" "$port"
+site_start "$site"
 
 repository=$release/dnf
 [ -f "$repository/repodata/repomd.xml.asc" ] || fail "no signed dnf repository in $release"
@@ -60,7 +59,8 @@ printf '[main]\ngpgcheck=1\n' >"$work/dnf.conf"
 dnf_() {
   dnf --assumeyes --installroot="$work/root" --config="$work/dnf.conf" \
     --setopt=reposdir="$work/repos.d" --setopt=cachedir="$work/cache" \
-    --setopt=logdir="$work/log" --releasever=40 --disableplugin='*' \
+    --setopt=logdir="$work/log" --setopt=proxy="$site_proxy" \
+    --releasever=40 --disableplugin='*' \
     --enableplugin=download "$@"
 }
 versions() { dnf_ --refresh repoquery --arch "$(uname -m)" --qf '%{version}' christmas_day 2>"$work/dnf.log"; }

@@ -1,10 +1,15 @@
-# Sourced by check_apt.sh and check_dnf.sh: a plain static web server on
-# 127.0.0.1 serving a folder of its own, where a repository is put at the
-# address its users know, one repository or another, as a publisher copies
-# one in place of the other.
-# site_start SITE PORT: serves the folder SITE at http://127.0.0.1:PORT/
-#   (its log beside it, SITE.log); site_stop, for the caller's exit trap,
-#   stops it.
+# Sourced by check_apt.sh and check_dnf.sh: a plain static web server of the
+# test's own, where a repository is put at the address its users know, one
+# repository or another, as a publisher copies one in place of the other.
+# The address the release was made for is a name no one serves
+# (tests/CMakeLists.txt): the server listens on a port the machine chooses,
+# and the test's clients reach the address through it, as their HTTP proxy,
+# so that two test runs on one machine never meet each other's servers.
+# site_start SITE: serves the folder SITE for any address, whose path is the
+#   folder's (its log beside it, SITE.log), and sets site_proxy to it
+#   (http://127.0.0.1:<port>), exported as http_proxy for what the test runs;
+#   site_stop, for the caller's exit trap, stops it.
+# site_path URL: the path of an address below the site.
 # site_serve SITE FOLDER PATH: FOLDER published at SITE/PATH, in place of
 #   what was there, newer than the last by two seconds, as a later upload
 #   is: a client asking whether what it has changed is told it did.
@@ -13,19 +18,40 @@
 # Uses fail and change_one_byte (tests/harness/checks.sh).
 
 site_server=""
+site_proxy=""
 site_published=$(date +%s)
 site_start() {
   mkdir -p "$1"
-  python3 -m http.server --bind 127.0.0.1 --directory "$1" "$2" >"$1.log" 2>&1 &
+  rm -f "$1.port"
+  python3 -c '
+import functools, http.server, sys, urllib.parse
+
+class Site(http.server.SimpleHTTPRequestHandler):
+    # A proxy is asked for a whole address: its path is the folder'"'"'s.
+    def translate_path(self, path):
+        return super().translate_path(urllib.parse.urlsplit(path).path or "/")
+
+server = http.server.ThreadingHTTPServer(
+    ("127.0.0.1", 0), functools.partial(Site, directory=sys.argv[1]))
+with open(sys.argv[2], "w") as port:
+    port.write(str(server.server_address[1]))
+server.serve_forever()
+' "$1" "$1.port" >"$1.log" 2>&1 &
   site_server=$!
   for _ in $(seq 200); do
-    curl -s -o /dev/null "http://127.0.0.1:$2/" && return
+    if [ -s "$1.port" ]; then
+      site_proxy=http://127.0.0.1:$(cat "$1.port")
+      export http_proxy=$site_proxy
+      unset no_proxy NO_PROXY
+      curl -s -o /dev/null "$site_proxy/" && return
+    fi
     kill -0 "$site_server" 2>/dev/null || fail "the server did not start: $(cat "$1.log")"
     sleep 0.1
   done
   fail "the server did not answer in 20 seconds: $(cat "$1.log")"
 }
 site_stop() { [ -z "$site_server" ] || kill "$site_server" 2>/dev/null || true; }
+site_path() { local rest=${1#*://}; echo "${rest#*/}"; }
 site_serve() {
   rm -rf "${1:?}/$3"
   mkdir -p "$(dirname "$1/$3")"
