@@ -6,7 +6,9 @@
 // comes before the caret's. (Before, the page stays where the visitor put
 // it: at the top, with what the page is for.) And a finger drawn over the
 // terminal scrolls its history while there is some that way, and then the
-// page, as in a phone's own terminal.
+// page, as in a phone's own terminal. A finger put on the terminal takes
+// the scrolling over: the page no longer follows the dialogue, not even by
+// a step already asked for, until the visitor types again.
 
 // Scrolls the page with `terminale`, opened in `contenitore`. Gives what
 // the run tells it: the visitor typed `dati`, or a new run began.
@@ -19,6 +21,9 @@ export function collegaScorrimento(terminale, contenitore) {
       inVista = true;
       requestAnimationFrame(() => {
         inVista = false;
+        if (!seguiCursore) {
+          return;
+        }
         const schermata = terminale.buffer.active;
         const righe = contenitore.querySelectorAll('.xterm-rows > div');
         righe[schermata.cursorY]?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
@@ -38,6 +43,7 @@ export function collegaScorrimento(terminale, contenitore) {
   let dito = null;
   contenitore.addEventListener('touchstart', (tocco) => {
     dito = tocco.touches.length === 1 ? tocco.touches[0].clientY : null;
+    seguiCursore = false;
   }, { passive: true });
   contenitore.addEventListener('touchmove', (tocco) => {
     if (dito === null || tocco.touches.length !== 1) {

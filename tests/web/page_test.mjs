@@ -850,7 +850,14 @@ if (engine === 'chromium') {
       assert.ok(shown, `the answer is not on the screen at the pause:\n${(await screenOf(phone)).join('\n')}`);
       assert.ok(shown.inView && !shown.pans, `the answer is not whole in view: ${JSON.stringify(shown)}`);
       // A finger drawn down over the terminal brings back the rows above, and
-      // the page stays where it is.
+      // the page stays where it is. (Put down once the page has followed the
+      // dialogue to the pause: on a busy machine it may still be a frame or
+      // more behind the screen.)
+      await poll('the page where it stays at the pause', async () => {
+        const before = await phone.evaluate(() => window.scrollY);
+        await drawn(phone);
+        return before === await phone.evaluate(() => window.scrollY);
+      }, phone);
       const where = await phone.evaluate(() => {
         const box = document.getElementById('terminale').getBoundingClientRect();
         const rows = document.querySelectorAll('.xterm-rows > div');
@@ -875,10 +882,11 @@ if (engine === 'chromium') {
       await drawn(phone);
       const after = await screenOf(phone);
       assert.deepEqual(after.slice(5), before.slice(0, -5), 'the terminal did not scroll back five rows');
-      // Had the page taken the drag, it would have moved by the finger's five
-      // rows. Once, in a CI run on a loaded machine, it moved by 8 px, less
-      // than a row, with the terminal's five rows all scrolled; what moved it
-      // is not known yet, and the position after each move is kept to tell.
+      // Had the page taken the drag, it would have moved up by the finger's
+      // five rows. (Twice on a loaded machine it moved down instead, 8 and 48
+      // px, with the terminal's five rows all scrolled: the page's own
+      // following of the dialogue to the pause, a frame late, which a finger
+      // on the terminal now stops.)
       pageAt.push(await phone.evaluate(() => window.scrollY));
       assert.ok(pageAt.every((y) => Math.abs(y - where.scrolled) < where.row),
         `the page scrolled: ${pageAt.join(', ')} px, a row being ${where.row} px`);
