@@ -75,15 +75,18 @@ echo "== link options (same source, -O2) =="
 g++ -std=c++20 -O2 -DNDEBUG christmas_day.cpp -o "$out/dynamic"
 g++ -std=c++20 -O2 -DNDEBUG -static-libstdc++ -static-libgcc christmas_day.cpp -o "$out/static-runtime"
 g++ -std=c++20 -O2 -DNDEBUG -static christmas_day.cpp -o "$out/static"
+# As the release links it: static, and position-independent.
+g++ -std=c++20 -O2 -DNDEBUG -fPIE -static-pie christmas_day.cpp -o "$out/static-pie"
 g++ -std=c++20 -O2 -DNDEBUG -static bench/floor_iostream.cpp -o "$out/floor-iostream"
 hyperfine -N --warmup 50 --runs "$runs" --export-csv "$out/link.csv" \
   "$out/feed $out/floor" \
   "$out/feed $out/floor-iostream" \
   "$out/feed $out/dynamic" \
   "$out/feed $out/static-runtime" \
-  "$out/feed $out/static" >/dev/null
+  "$out/feed $out/static" \
+  "$out/feed $out/static-pie" >/dev/null
 summarise "$out/link.csv"
-for variant in dynamic static-runtime static; do
+for variant in dynamic static-runtime static static-pie; do
   printf '20\n25\n' | /usr/bin/time -v "$out/$variant" 2>&1 >/dev/null |
     awk -F': ' -v v="$variant" '/Maximum resident set size/ { printf "%-15s peak RSS %d KiB\n", v, $2 }'
 done
