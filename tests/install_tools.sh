@@ -35,3 +35,8 @@ fi
 # needs Debian's npm.
 command -v node >/dev/null || apt-get install -y -q nodejs
 command -v npm >/dev/null || apt-get install -y -q npm
+# Debian's own npm (9) cannot read the lock file's overrides
+# (cmake/npm.cmake): then a newer one beside it, in /usr/local.
+if [ "$(npm --version | cut -d. -f1)" -lt 10 ]; then
+  npm install -g --no-audit --no-fund npm@10
+fi
