@@ -53,9 +53,10 @@ foreach(size IN LISTS ICON_SIZES)
   list(APPEND icon_folders /usr/share/icons/hicolor/${size}x${size}
     /usr/share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-set(system_folders /usr /usr/bin /usr/lib /usr/share /usr/share/man /usr/share/man/man1
-  /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc /usr/share/licenses
-  /usr/share/applications /usr/share/metainfo ${icon_folders})
+set(system_folders /usr /usr/bin /usr/lib /usr/share /usr/share/man
+  /usr/share/man/man1 /usr/share/man/it /usr/share/man/it/man1 /usr/share/doc
+  /usr/share/licenses /usr/share/applications /usr/share/metainfo
+  ${icon_folders})
 foreach(standard IN LISTS system_folders)
   if(files MATCHES "(^|\n)${standard}\n")
     message(FATAL_ERROR "${package} owns ${standard}, which is the system's")
