@@ -6,8 +6,9 @@
 // "terminato", "interrotto" (Ctrl-C at a question) or "errore". The rest of
 // the page has a module for each of its jobs: the terminal's input
 // (ingresso.js), its size (dimensioni.js), what a screen reader is told
-// (annunci.js), the page's scrolling (scorrimento.js), the program's
-// compile (programma.js) and the service worker (lavoratore.js).
+// (annunci.js), the page's scrolling (scorrimento.js), the layout of the
+// program's long lines on a narrow terminal (impaginazione.js), the
+// program's compile (programma.js) and the service worker (lavoratore.js).
 
 import { Terminal } from './xterm.mjs';
 import { openpty } from './xterm-pty.mjs';
@@ -17,6 +18,7 @@ import { collegaIngresso, conDito } from './ingresso.js';
 import { famiglia, misura, seguiLarghezza } from './dimensioni.js';
 import { collegaAnnunci } from './annunci.js';
 import { collegaScorrimento } from './scorrimento.js';
+import { impaginatore } from './impaginazione.js';
 import { registraQuandoCaricata } from './lavoratore.js';
 
 const contenitore = document.getElementById('terminale');
@@ -96,9 +98,25 @@ async function esegui() {
   }
   const { master, slave } = openpty();
   terminale.loadAddon(master);
+  // The program's terminal, its lines laid out for the terminal's width
+  // (where the cursor is, the line discipline knows: it echoes what is
+  // typed).
+  const impaginazione = impaginatore(() => terminale.cols, () => slave.ldisc.column);
+  const pty = {
+    write: (byte) => slave.write(impaginazione.scrivi(byte)),
+    read: (quanti) => slave.read(quanti),
+    get readable() { return slave.readable; },
+    onReadable: (ascolta) => slave.onReadable(ascolta),
+    onSignal: (ascolta) => slave.onSignal(ascolta),
+    ioctl: (...richiesta) => slave.ioctl(...richiesta),
+  };
+  const legge = () => {
+    slave.write(impaginazione.svuota());
+    annunci.legge();
+  };
   const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
     avviaProgramma({
-      pty: slave,
+      pty,
       // At once, so that the first lines are written before the next
       // frame; in the background where a browser refuses that.
       instantiateWasm: (importazioni, pronta) => {
@@ -116,11 +134,14 @@ async function esegui() {
         pronta(istanza, modulo);
         return {};
       },
-      onExit: () => fine('terminato'),
+      onExit: () => {
+        slave.write(impaginazione.svuota());
+        fine('terminato');
+      },
       onInterrupt: () => fine('interrotto'),
       onAbort: () => fine('errore'),
       onOutput: annunci.scritti,
-      onRead: annunci.legge,
+      onRead: legge,
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();

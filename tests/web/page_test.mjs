@@ -24,7 +24,7 @@ import { launch } from './engines.mjs';
 import { pasteInto, serveFolder } from '../../support/web_fixture.mjs';
 import {
   answerFor, count, endsWith, firstQuestion, flat, introLines, lastQuestion, pause,
-  messageShown, texts, waiting, watchPage,
+  messageShown, said, shows, texts, waiting, watchPage, words,
 } from './screen.mjs';
 
 const engine = process.env.CHRISTMAS_DAY_ENGINE;
@@ -94,8 +94,8 @@ async function typeYear(first, last, answer) {
   await page.press(...first, 'Enter');
   await asked(lastQuestion);
   await page.press(...last, 'Enter');
-  const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answer), flat(end));
+  const end = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(end, answer), flat(end));
 }
 
 // Text with no key, as dictation or voice control inserts it: the page's own
@@ -110,7 +110,7 @@ test(`${engine}: the dialogue as a visitor reads it, character for character: a 
   await page.press('2', '0', 'Enter');
   await asked(lastQuestion);
   await page.press('2', '5', 'Enter');
-  const rows = await waitFor('pause', (r) => flat(r).includes(pause));
+  const rows = await waitFor('pause', (r) => shows(r, pause));
   const both = `${texts.first_prompt_opening.trimStart()}${firstQuestion}`;
   const box = `${' '.repeat(8)}${'*'.repeat(texts.box_width)}`;
   const lines = [
@@ -153,10 +153,10 @@ test(`${engine}: a key starts a new run: Backspace edits an answer, the arrows, 
   await answer(firstQuestion, 1, ['2', '9', 'Backspace', 'Backspace', '2', '0']);
   // The terminal draws what it echoes a moment after the keys: read the
   // screen once the next question is on it.
-  let text = flat(await waitFor('second question', endsWith(lastQuestion)));
-  assert.equal(count(text, introLines[0]), 1, 'the screen was not new');
-  assert.ok(text.includes(`${firstQuestion}20`));
-  assert.ok(!text.includes('29'), 'Backspace left the 9 on the screen');
+  let text = await waitFor('second question', endsWith(lastQuestion));
+  assert.equal(count(said(text), words(introLines[0])), 1, 'the screen was not new');
+  assert.ok(shows(text, `${firstQuestion}20`));
+  assert.ok(!shows(text, '29'), 'Backspace left the 9 on the screen');
   // A line is typed at its end, as a terminal's is: the keys that would
   // move the caret, or delete after it, do nothing. (A caret moved back
   // would put the 0 before the 3, and the Delete after it would take the
@@ -164,8 +164,8 @@ test(`${engine}: a key starts a new run: Backspace edits an answer, the arrows, 
   // and End have nothing to do a visitor could see.)
   await answer(lastQuestion, 1, ['3', 'ArrowLeft', 'Home', 'ArrowUp', '0', 'Delete',
     'ArrowDown', 'ArrowRight', 'End']);
-  text = flat(await waitFor('pause', (r) => flat(r).includes(pause)));
-  assert.ok(text.includes(answerFor(2030, 3)), text);
+  text = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(text, answerFor(2030, 3)), flat(text));
   await page.press(' ');
   await waitForState('terminato');
 });
@@ -175,9 +175,9 @@ test(`${engine}: the button starts a new run, and 0 ends it at once`, async () =
   await answer(firstQuestion, 1, ['0']);
   await waitForState('terminato');
   await drawn();
-  const text = flat(await screenOf());
-  assert.ok(!text.includes(texts.result_opening.trim()));
-  assert.ok(!text.includes(texts.pause_prompt.trim()));
+  const text = await screenOf();
+  assert.ok(!shows(text, texts.result_opening.trim()));
+  assert.ok(!shows(text, texts.pause_prompt.trim()));
 });
 
 test(`${engine}: Ricomincia, then text with no key (a digit erased with no key, Enter as a line break), and such text as the key at the pause`, async () => {
@@ -189,11 +189,11 @@ test(`${engine}: Ricomincia, then text with no key (a digit erased with no key, 
   await insert('0');
   await insert('\n');
   const rows = await asked(lastQuestion);
-  assert.ok(flat(rows).includes(`${firstQuestion}20`), flat(rows));
-  assert.ok(!flat(rows).includes('29'), 'the erased 9 is on the screen');
+  assert.ok(shows(rows, `${firstQuestion}20`), flat(rows));
+  assert.ok(!shows(rows, '29'), 'the erased 9 is on the screen');
   await insert('25\n');
-  const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerFor(2025, 4)), flat(end));
+  const end = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(end, answerFor(2025, 4)), flat(end));
   await insert('x');
   await waitForState('terminato');
 });
@@ -215,8 +215,8 @@ test(`${engine}: a paste is typed as keys are: both halves of the year in one pa
   await page.press('n');
   await asked(firstQuestion);
   await page.paste('19\n99\n');
-  const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerFor(1999, 6)), flat(end));
+  const end = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(end, answerFor(1999, 6)), flat(end));
   await page.press('x');
   await waitForState('terminato');
 });
@@ -227,7 +227,7 @@ test(`${engine}: pastes: a 1 MB number, 20 000 bad lines, noise; each answered a
   // The terminal keeps 4095 characters of the line, as a Linux terminal
   // does: still a number above 99.
   await page.paste(`1${'0'.repeat(1_000_000)}\n`);
-  await waitFor('the number answered', (rows) => flat(rows).includes(messageShown('first_too_big'))
+  await waitFor('the number answered', (rows) => shows(rows, messageShown('first_too_big'))
     && endsWith(firstQuestion)(rows));
   await page.paste('x\n'.repeat(20_000));
   // Noise: characters that are neither digits, signs nor blanks, so that the
@@ -241,15 +241,15 @@ test(`${engine}: pastes: a 1 MB number, 20 000 bad lines, noise; each answered a
   await page.paste(`${noise}\n`);
   await page.paste('20\n');
   const rows = await waitFor('the last question', endsWith(lastQuestion));
-  assert.ok(flat(rows).includes(messageShown('first_not_digits')));
+  assert.ok(shows(rows, messageShown('first_not_digits')));
   // So many lines are not read aloud one by one: a screen reader is told
   // so, in Italian.
-  const said = await announced();
-  assert.ok(said.includes('Troppo testo da leggere ad alta voce'), said.slice(-300));
-  assert.doesNotMatch(said, english);
+  const heard = await announced();
+  assert.ok(heard.includes('Troppo testo da leggere ad alta voce'), heard.slice(-300));
+  assert.doesNotMatch(heard, english);
   await page.press('1', '2', 'Enter');
-  const end = await waitFor('pause', (r) => flat(r).includes(pause));
-  assert.ok(flat(end).includes(answerFor(2012, 2)));
+  const end = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(end, answerFor(2012, 2)));
   await page.press('x');
   await waitForState('terminato');
 });
@@ -382,8 +382,8 @@ if (engine === 'chromium') {
   async function answer2025(on) {
     await answer(firstQuestion, 1, ['2', '0'], on);
     await answer(lastQuestion, 1, ['2', '5'], on);
-    const rows = await waitFor('pause', (r) => flat(r).includes(pause), on);
-    assert.ok(flat(rows).includes(answerFor(2025, 4)));
+    const rows = await waitFor('pause', (r) => shows(r, pause), on);
+    assert.ok(shows(rows, answerFor(2025, 4)));
     return rows;
   }
 
@@ -477,7 +477,7 @@ if (engine === 'chromium') {
   // screen (the nth time it is asked).
   async function answerBy(path, question, times, text, on) {
     await waitFor(`${path.name}: question "${question}" (${times})`,
-      (rows) => count(flat(rows), question) === times && endsWith(question)(rows), on);
+      (rows) => count(said(rows), words(question)) === times && endsWith(question)(rows), on);
     await path.type(on, text);
     await enters[path.enter](on);
   }
@@ -491,17 +491,17 @@ if (engine === 'chromium') {
       await answerBy(path, firstQuestion, 1, '100', visit);
       await answerBy(path, firstQuestion, 2, '20', visit);
       await answerBy(path, lastQuestion, 1, '25', visit);
-      await waitFor('pause', (r) => flat(r).includes(pause), visit);
-      const said = await poll('the pause announced', async () => {
+      await waitFor('pause', (r) => shows(r, pause), visit);
+      const heard = await poll('the pause announced', async () => {
         const text = await announced(visit);
         return text.includes(texts.pause_prompt.trim()) && text;
       }, visit);
-      assert.equal(count(said, introLines[0]), 1, said);
-      assert.equal(count(said, firstQuestion), 2, said);
-      assert.equal(count(said, messageShown('first_too_big')), 1, said);
-      assert.equal(count(said, lastQuestion), 1, said);
-      assert.equal(count(said, answerFor(2025, 4)), 1, said);
-      assert.ok(!said.includes('100'), `the typed digits are announced: ${said}`);
+      assert.equal(count(heard, introLines[0]), 1, heard);
+      assert.equal(count(heard, firstQuestion), 2, heard);
+      assert.equal(count(heard, messageShown('first_too_big')), 1, heard);
+      assert.equal(count(heard, lastQuestion), 1, heard);
+      assert.equal(count(heard, answerFor(2025, 4)), 1, heard);
+      assert.ok(!heard.includes('100'), `the typed digits are announced: ${heard}`);
 
       const { cdp } = visit;
       const byId = new Map();
@@ -532,10 +532,10 @@ if (engine === 'chromium') {
       const after = await treeWith('the status of a run that has ended', (tree) => tree
         .some((n) => n.role?.value === 'status' && textOf(n).startsWith('Il programma è terminato')));
       assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
-      const words = after.map((n) => n.name?.value ?? '').join('\n');
-      assert.doesNotMatch(words, english);
+      const names = after.map((n) => n.name?.value ?? '').join('\n');
+      assert.doesNotMatch(names, english);
       // The run over, the status is said, and nothing of the run again.
-      assert.equal((await announced(visit)).trimEnd(), said.trimEnd());
+      assert.equal((await announced(visit)).trimEnd(), heard.trimEnd());
       await visit.browserContext().close();
     });
   }
@@ -546,20 +546,20 @@ if (engine === 'chromium') {
       const on = await openWithInput(size);
       for (const [n, path] of inputPaths.entries()) {
         const rows = await waitFor(`${path.name}: first question`, endsWith(firstQuestion), on);
-        const run = count(flat(rows), introLines[0]);
+        const run = count(said(rows), words(introLines[0]));
         assert.equal(run, 1, `${path.name}: not a new run`);
         await path.type(on, '29');
         await backspaces[path.backspace](on);
         await path.type(on, '0');
         assert.equal(await on.$eval('.xterm-helper-textarea', (f) => f.value), '20', path.name);
         await enters[path.enter](on);
-        let text = flat(await waitFor(`${path.name}: second question`, endsWith(lastQuestion), on));
-        assert.ok(text.includes(`${firstQuestion}20\n`.trimEnd()), `${path.name}: ${text}`);
-        assert.ok(!text.includes('29'), `${path.name}: the erased 9 is on the screen`);
+        let text = await waitFor(`${path.name}: second question`, endsWith(lastQuestion), on);
+        assert.ok(shows(text, `${firstQuestion}20\n`.trimEnd()), `${path.name}: ${flat(text)}`);
+        assert.ok(!shows(text, '29'), `${path.name}: the erased 9 is on the screen`);
         await path.type(on, '25');
         await enters[path.enter](on);
-        text = flat(await waitFor(`${path.name}: pause`, (r) => flat(r).includes(pause), on));
-        assert.ok(text.includes(answerFor(2025, 4)), `${path.name}: ${text}`);
+        text = await waitFor(`${path.name}: pause`, (r) => shows(r, pause), on);
+        assert.ok(shows(text, answerFor(2025, 4)), `${path.name}: ${flat(text)}`);
         assert.equal(await fieldFocused(on), true,
           `${path.name}: the field lost the focus, and a phone its keyboard`);
         await path.type(on, '1');
@@ -674,8 +674,8 @@ if (engine === 'chromium') {
       assert.ok(key && key.width >= 44 && key.height >= 44, `Invio is not shown at 44 × 44 or more: ${JSON.stringify(key)}`);
       await profile.first(on);
       await tapKey(on, enterKey, 'Invio at the first question');
-      let text = flat(await waitFor('second question', endsWith(lastQuestion), on));
-      assert.ok(text.includes(`${firstQuestion}20`), text);
+      let text = await waitFor('second question', endsWith(lastQuestion), on);
+      assert.ok(shows(text, `${firstQuestion}20`), flat(text));
 
       // A keyboard that takes half the window: Invio, and the line being
       // typed (the last row with text), in view above it.
@@ -702,10 +702,10 @@ if (engine === 'chromium') {
       await poll('the visual viewport at half the window', () => on.evaluate(() => window.visualViewport.scale === 2), on);
       await placed('Invio in the visual viewport', inside);
       await tapKey(on, enterKey, 'Invio at the last question');
-      text = flat(await waitFor('pause', (r) => flat(r).includes(pause), on));
-      assert.ok(text.includes(`${lastQuestion}25`), text);
+      text = await waitFor('pause', (r) => shows(r, pause), on);
+      assert.ok(shows(text, `${lastQuestion}25`), flat(text));
       const sentence = answerFor(2025, 4);
-      assert.ok(text.includes(sentence), text);
+      assert.ok(shows(text, sentence), flat(text));
       await tapKey(on, enterKey, 'Invio at the pause');
       await waitForState('terminato', on);
       // Heard: the answer whole, in one addition to the live region, once; the
@@ -819,24 +819,27 @@ if (engine === 'chromium') {
         'a tap does not give the terminal the keyboard');
       // Bad answers first: more than the terminal's rows hold, so that it has
       // a history.
-      await pasteInto(phone, 'x\n'.repeat(5));
-      await poll('the bad answers answered', async () => count(await announced(phone), messageShown('first_not_digits')) === 5
+      await pasteInto(phone, 'x\n'.repeat(8));
+      await poll('the bad answers answered', async () => count(await announced(phone), messageShown('first_not_digits')) === 8
         && endsWith(firstQuestion)(await screenOf(phone)), phone);
       for (const key of ['2', '0', 'Enter']) await phone.keyboard.press(key);
       await answer(lastQuestion, 1, ['2', '5'], phone);
-      await waitFor('pause', (r) => flat(r).includes(pause), phone);
+      await waitFor('pause', (r) => shows(r, pause), phone);
       // At the pause, the answer: every row of it on the terminal's screen and
       // inside the phone's, with nothing to pan.
       const sentence = answerFor(2025, 4);
       const shown = await phone.evaluate((text) => {
         const frame = document.getElementById('terminale');
-        const columns = Number(frame.dataset.colonne);
         const rows = [...document.querySelectorAll('.xterm-rows > div')];
-        const flat = rows.map((row) => row.textContent.padEnd(columns)).join('');
-        const at = flat.indexOf(text);
-        if (at < 0) return null;
-        const boxes = rows.slice(Math.floor(at / columns), Math.floor((at + text.length - 1) / columns) + 1)
-          .map((row) => row.getBoundingClientRect());
+        // The fewest rows whose words read on as the sentence's.
+        const words = (line) => line.replace(/\s+/g, '');
+        const holds = (from, to) => words(rows.slice(from, to + 1).map((row) => row.textContent).join(''))
+          .includes(words(text));
+        const last = rows.findIndex((_, to) => holds(0, to));
+        if (last < 0) return null;
+        let first = last;
+        while (!holds(first, last)) first -= 1;
+        const boxes = rows.slice(first, last + 1).map((row) => row.getBoundingClientRect());
         // Not under the page's own keys either.
         const keys = document.getElementById('tasti');
         const foot = keys.hidden ? window.innerHeight : keys.getBoundingClientRect().top;

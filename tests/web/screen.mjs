@@ -24,12 +24,21 @@ export const readScreen = () => ({
   columns: Number(document.getElementById('terminale').dataset.colonne),
 });
 
-// The rows read, each to be padded to the terminal's width, so that a line
-// the terminal wrapped reads on as one.
+// The rows read as one text, each padded to the terminal's width, so that a
+// line the terminal wrapped reads on as one; and, as a reader reads it, a
+// run of blanks as one blank, so that a line the page broke at a blank (on
+// a terminal narrower than 80 columns) reads on as one too.
 export const rowsOf = ({ rows, columns }) => Object.assign(rows, { columns });
 export const flat = (rows) => rows.map((row) => row.padEnd(rows.columns ?? 80)).join('');
+// What the rows say, as a reader reads them: their words in order, with no
+// blanks between them, so that a line the terminal wrapped, or that the page
+// broke at a blank (where it has fewer than 80 columns, also at a full
+// row's end), reads on whole; and whether they say a text.
+export const words = (text) => text.replace(/\s+/g, '');
+export const said = (rows) => words(flat(rows));
+export const shows = (rows, text) => said(rows).includes(words(text));
 export const count = (text, part) => text.split(part).length - 1;
-export const endsWith = (question) => (rows) => flat(rows).trimEnd().endsWith(question.trimEnd());
+export const endsWith = (question) => (rows) => said(rows).endsWith(words(question));
 
 // Run in the page, before it loads or after: counts each time the bell is
 // seen (the terminal's frame flashes) and each time the field that takes the
@@ -87,7 +96,7 @@ export function waiting(run, { limitMs = 60_000, label = '' } = {}) {
   const waitForState = (state) => poll(`run ${state}`, async () => (await stateOf()) === state);
   // A question, the nth time it is asked, the last thing on the screen.
   const asked = (question, times = 1) => waitFor(`question "${question}" (${times})`,
-    (rows) => count(flat(rows), question) === times && endsWith(question)(rows));
+    (rows) => count(said(rows), words(question)) === times && endsWith(question)(rows));
   // Before checking that something is not on the screen: a frame asked for
   // now comes after the ones the terminal has asked for to draw what it was
   // sent.
