@@ -7,16 +7,27 @@
 // and at each change the terminal is handed what turns the line it has into
 // the field's: an erase for each character that differs at the end, then
 // the new ones, as a terminal's line discipline takes them. So what the
-// program reads at Enter is what the field shows. The keys that are not
-// text (Ctrl-C, Tab, Escape, Page Up...) stay xterm.js's. On a touch
-// screen the page adds the keys a phone's keypad may lack.
+// program reads at Enter is what the field shows. The keyboard is a web
+// page's: Tab and Shift+Tab move the focus on, as everywhere; a key that a
+// console's line editing makes no character of (the function keys, Insert,
+// Page Up...) is the browser's, and never reaches the program as a
+// terminal's escape sequence; Escape empties the line being typed, as the
+// Windows console does. Ctrl-C and the other control keys stay the
+// terminal's. On a touch screen the page adds the keys a phone's keypad may
+// lack.
 
 const cancella = '\x7f';
 const invio = '\r';
+// The line discipline's kill character (VKILL, Ctrl-U): the whole line
+// being typed erased.
+const cancellaRiga = '\x15';
 // Keys that would move the field's caret: a line being typed is edited at
 // its end, as a terminal's is.
 const spostamenti = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
-  'Home', 'End', 'Delete']);
+  'Home', 'End', 'Delete', 'PageUp', 'PageDown']);
+// Keys that are no text and name no key of their own (a composition's, an
+// input method's): theirs is the text that follows, if any.
+const diComposizione = new Set(['Dead', 'Process', 'Unidentified']);
 
 // A digit of any script (full-width, Arabic-Indic...) is read as the ASCII
 // one: Unicode puts a script's digits in runs of 0 to 9, and runs that
@@ -133,10 +144,19 @@ export function collegaIngresso(terminale, cornice, tasti) {
         evento.preventDefault();
         consegna(cancella);
       }
-    } else if (spostamenti.has(evento.key) && semplice(evento)) {
+    } else if (spostamenti.has(evento.key) || (evento.key === 'Backspace' && !semplice(evento))) {
       evento.preventDefault();
       evento.stopPropagation();
+    } else if (evento.key === 'Escape' && semplice(evento)) {
+      evento.preventDefault();
+      evento.stopPropagation();
+      svuota();
+      consegna(cancellaRiga);
     } else if (evento.key?.length === 1 && (semplice(evento) || evento.getModifierState('AltGraph'))) {
+      evento.stopPropagation();
+    } else if ((evento.key?.length > 1 && !diComposizione.has(evento.key))
+        || (evento.altKey && !evento.ctrlKey)) {
+      // Tab, a function key, Alt with a letter...: the browser's.
       evento.stopPropagation();
     }
   });

@@ -72,9 +72,14 @@ terminale.attachCustomKeyEventHandler((tasto) => {
 
 let inCorso = false;
 let eseguito = false;
+// What the visitor typed to start this run, which is its first input too:
+// handed to the line discipline when the program first reads, so that it is
+// echoed after the first question, as what is typed then is.
+let primoInput = '';
 
-async function esegui() {
+async function esegui(primo = '') {
   inCorso = true;
+  primoInput = primo;
   contenitore.dataset.stato = 'in-corso';
   ricomincia.hidden = true;
   stato.textContent = '';
@@ -87,7 +92,11 @@ async function esegui() {
     terminale.write('\x1bc');
   }
   eseguito = true;
-  svuotaRiga();
+  // The field holds the line being typed: the key that started this run, or
+  // nothing.
+  if (primo === '') {
+    svuotaRiga();
+  }
   annunci.ricomincia();
   scorrimento.ricomincia();
   // Where the pointer is a finger the field takes the focus in the
@@ -113,6 +122,10 @@ async function esegui() {
   const legge = () => {
     slave.write(impaginazione.svuota());
     annunci.legge();
+    if (primoInput !== '') {
+      master.ldisc.writeFromLower(primoInput);
+      primoInput = '';
+    }
   };
   const esito = await programmaCompilato().then((modulo) => new Promise((fine) => {
     avviaProgramma({
@@ -145,18 +158,21 @@ async function esegui() {
     }).catch(() => fine('errore'));
   }), () => 'errore');
   master.dispose();
+  // The line the field held was the run's.
+  svuotaRiga();
   inCorso = false;
   contenitore.dataset.stato = esito;
   stato.textContent = messaggi[esito];
   ricomincia.hidden = false;
 }
 
-// What the visitor types: once a run is over, any key starts the next.
+// What the visitor types: once a run is over, any key starts the next, and
+// is its first input (a control key, Ctrl-C say, only starts it).
 terminale.onData((dati) => {
   annunci.svuota();
   scorrimento.digitati(dati);
   if (!inCorso) {
-    esegui();
+    esegui(/[\0-\x0c\x0e-\x1f]/.test(dati) ? '' : dati);
   }
 });
 ricomincia.addEventListener('click', () => {

@@ -10,6 +10,7 @@
 //   const page = await browser.open(url);
 //   await page.press('2', '0', 'Enter');       // keys, as typed
 //   await page.ctrl('c');                      // with Control held
+//   await page.shift('Tab');                   // with Shift held
 //   await page.run((a) => ..., a);             // a script in the page,
 //                                              // which may return a promise
 //   await page.paste('19\n99\n');             // as a visitor pastes
@@ -74,6 +75,11 @@ async function throughPuppeteer(engine, { executable }) {
           await page.keyboard.press(key);
           await page.keyboard.up('Control');
         },
+        shift: async (key) => {
+          await page.keyboard.down('Shift');
+          await page.keyboard.press(key);
+          await page.keyboard.up('Shift');
+        },
         run: (script, ...args) => page.evaluate(script, ...args),
         paste: (text) => pasteInto(page, text),
         click: (selector) => page.click(selector),
@@ -100,7 +106,9 @@ function freePort() {
 const keys = {
   Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Delete: Key.DELETE,
   ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP,
-  ArrowDown: Key.ARROW_DOWN, Home: Key.HOME, End: Key.END,
+  ArrowDown: Key.ARROW_DOWN, Home: Key.HOME, End: Key.END, Tab: Key.TAB,
+  Escape: Key.ESCAPE, Insert: Key.INSERT, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN,
+  F1: Key.F1, F2: Key.F2, F4: Key.F4,
 };
 
 async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrowser }) {
@@ -162,6 +170,7 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
       return {
         press: (...pressed) => driver.actions().sendKeys(...pressed.map((key) => keys[key] ?? key)).perform(),
         ctrl: (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform(),
+        shift: (key) => driver.actions().keyDown(Key.SHIFT).sendKeys(keys[key] ?? key).keyUp(Key.SHIFT).perform(),
         run,
         // The keys WebKitWebDriver sends copy but do not paste: the
         // browser's own Copy and Paste commands do both, as its menu's do

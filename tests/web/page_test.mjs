@@ -149,7 +149,7 @@ test(`${engine}: the dialogue as a visitor reads it, character for character: a 
 });
 
 test(`${engine}: a key starts a new run: Backspace edits an answer, the arrows, Home, End and Delete leave it as it is; a future year`, async () => {
-  await page.press('n');
+  await page.press('Enter');
   await answer(firstQuestion, 1, ['2', '9', 'Backspace', 'Backspace', '2', '0']);
   // The terminal draws what it echoes a moment after the keys: read the
   // screen once the next question is on it.
@@ -168,6 +168,32 @@ test(`${engine}: a key starts a new run: Backspace edits an answer, the arrows, 
   assert.ok(shows(text, answerFor(2030, 3)), flat(text));
   await page.press(' ');
   await waitForState('terminato');
+});
+
+test(`${engine}: the keyboard as on any web page: Tab and Shift+Tab leave the terminal and come back, the keys a console makes no character of leave the line as it is, Escape empties it; after a run, the key that starts the next is its first input`, async () => {
+  const inTerminal = () => page.run(() => document.activeElement?.classList.contains('xterm-helper-textarea') === true);
+  // The run before has ended: 1, 0, 0 are the next run's 100.
+  await page.press('1', '0', '0', 'Enter');
+  const rows = await asked(firstQuestion, 2);
+  assert.ok(shows(rows, `${firstQuestion}100${messageShown('first_too_big')}`), flat(rows));
+  await page.press('2', 'Tab');
+  assert.equal(await inTerminal(), false, 'Tab did not leave the terminal');
+  await page.shift('Tab');
+  assert.equal(await inTerminal(), true, 'Shift+Tab did not come back to the terminal');
+  await page.press('F1', 'F2', 'F4', 'Insert', 'PageUp', 'PageDown', '0', 'Enter');
+  await asked(lastQuestion);
+  await page.press('9', 'Escape', '2', '5', 'Enter');
+  const end = await waitFor('pause', (r) => shows(r, pause));
+  assert.ok(shows(end, `${firstQuestion}20${lastQuestion}25`), flat(end));
+  assert.ok(shows(end, answerFor(2025, 4)), flat(end));
+  await page.press('x');
+  await waitForState('terminato');
+  // Tab after a run moves on to Ricomincia, and starts nothing.
+  await page.run(() => document.querySelector('.xterm-helper-textarea').focus());
+  await page.press('Tab');
+  assert.equal(await page.run(() => document.activeElement?.id), 'ricomincia');
+  await drawn();
+  assert.equal(await stateOf(), 'terminato', 'Tab started a run');
 });
 
 test(`${engine}: the button starts a new run, and 0 ends it at once`, async () => {
@@ -199,20 +225,20 @@ test(`${engine}: Ricomincia, then text with no key (a digit erased with no key, 
 });
 
 test(`${engine}: Ctrl+C at a question ends the run, and the page says so; at the pause it is the key`, async () => {
-  await page.press('n');
+  await page.press('Enter');
   await asked(firstQuestion);
   await page.press('2');
   await page.ctrl('c');
   await waitForState('interrotto');
   assert.match(await statusLine(), /interrotto/);
-  await page.press('n');
+  await page.press('Enter');
   await typeYear('21', '00', answerFor(2100, 6));
   await page.ctrl('c');
   await waitForState('terminato');
 });
 
 test(`${engine}: a paste is typed as keys are: both halves of the year in one paste`, async () => {
-  await page.press('n');
+  await page.press('Enter');
   await asked(firstQuestion);
   await page.paste('19\n99\n');
   const end = await waitFor('pause', (r) => shows(r, pause));
@@ -263,7 +289,7 @@ test(`${engine}: offline, once its worker has the page: with the page open, a ne
   await site.stop();
   try {
     // The page still open: the next run needs nothing of the network.
-    await page.press('n');
+    await page.press('Enter');
     await typeYear('20', '25', answerFor(2025, 4));
     await page.press('x');
     await waitForState('terminato');
@@ -564,8 +590,9 @@ if (engine === 'chromium') {
           `${path.name}: the field lost the focus, and a phone its keyboard`);
         await path.type(on, '1');
         await waitForState('terminato', on);
-        // The next way starts the next run as it ends this one.
-        if (n + 1 < inputPaths.length) await inputPaths[n + 1].type(on, '1');
+        // The next way starts the next run as it ends a line: its Enter,
+        // which is the run's first input, and so an empty line.
+        if (n + 1 < inputPaths.length) await enters[inputPaths[n + 1].enter](on);
       }
       await on.browserContext().close();
     });
@@ -1098,7 +1125,7 @@ if (engine === 'chromium') {
       await second.bringToFront();
       await second.keyboard.press('x');
       await waitForState('terminato', second);
-      await second.keyboard.press('n');
+      await second.keyboard.press('Enter');
       await answer2025(second);
       assert.equal((await releasesOf(first)).caches.length, 2, 'a release still in use was removed');
       // Reloaded, a tab gets the next release whole; once no page of the
