@@ -15,7 +15,7 @@ import { openpty } from './xterm-pty.mjs';
 import avviaProgramma from './christmas_day.js';
 import { programmaCompilato } from './programma.js';
 import { collegaIngresso, conDito } from './ingresso.js';
-import { famiglia, misura, seguiLarghezza } from './dimensioni.js';
+import { famiglia, misura, seguiDimensioni } from './dimensioni.js';
 import { collegaAnnunci } from './annunci.js';
 import { collegaScorrimento } from './scorrimento.js';
 import { impaginatore } from './impaginazione.js';
@@ -47,7 +47,7 @@ const terminale = new Terminal({
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
-seguiLarghezza(terminale, contenitore);
+const rimpicciolisci = seguiDimensioni(terminale, contenitore);
 const svuotaRiga = collegaIngresso(terminale, contenitore, document.getElementById('tasti'));
 const annunci = collegaAnnunci(contenitore, document.getElementById('annuncio'));
 const scorrimento = collegaScorrimento(terminale, contenitore);
@@ -90,6 +90,7 @@ async function esegui(primo = '') {
   if (eseguito) {
     terminale.reset();
     terminale.write('\x1bc');
+    rimpicciolisci();
   }
   eseguito = true;
   // The field holds the line being typed: the key that started this run, or
@@ -164,6 +165,9 @@ async function esegui(primo = '') {
   contenitore.dataset.stato = esito;
   stato.textContent = messaggi[esito];
   ricomincia.hidden = false;
+  // Where the dialogue filled the screen (a phone), the end of the run is
+  // seen: the status and the button, above the page's keys.
+  ricomincia.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 // What the visitor types: once a run is over, any key starts the next, and

@@ -15,6 +15,7 @@
 //                                              // which may return a promise
 //   await page.paste('19\n99\n');             // as a visitor pastes
 //   await page.click('#ricomincia');
+//   await page.resize({ width, height });      // the window's inner size
 //   await page.reload();
 //   await page.goto(url);
 //   await page.screenshot(file);               // a PNG
@@ -83,6 +84,7 @@ async function throughPuppeteer(engine, { executable }) {
         run: (script, ...args) => page.evaluate(script, ...args),
         paste: (text) => pasteInto(page, text),
         click: (selector) => page.click(selector),
+        resize: (viewport) => page.setViewport(viewport),
         reload: () => page.reload(),
         goto: (address) => page.goto(address),
         screenshot: (file) => page.screenshot({ path: file }),
@@ -182,6 +184,14 @@ async function throughWebKitWebDriver({ driver: driverProgram, browser: miniBrow
           await run(() => document.execCommand('paste'));
         },
         click: (selector) => driver.findElement(By.css(selector)).click(),
+        // The window's outer size made what gives that inner size.
+        resize: async ({ width, height }) => {
+          const inner = await run(() => ({ width: innerWidth, height: innerHeight }));
+          const outer = await driver.manage().window().getRect();
+          await driver.manage().window().setRect({
+            width: width + outer.width - inner.width, height: height + outer.height - inner.height,
+          });
+        },
         reload: () => driver.navigate().refresh(),
         goto: (address) => driver.get(address),
         screenshot: async (file) => writeFile(file, Buffer.from(await driver.takeScreenshot(), 'base64')),

@@ -196,6 +196,40 @@ test(`${engine}: the keyboard as on any web page: Tab and Shift+Tab leave the te
   assert.equal(await stateOf(), 'terminato', 'Tab started a run');
 });
 
+test(`${engine}: a phone's widths, 320 to 412 pixels: every word the program writes whole in a row, the box a box, nothing wider than the window`, async () => {
+  const words = [...new Set([texts.intro, texts.first_prompt_opening, firstQuestion, lastQuestion,
+    answerFor(2025, 4), texts.closing, texts.pause_prompt, texts.address].join(' ').split(/\s+/).filter(Boolean))];
+  try {
+    for (const width of [320, 360, 390, 412]) {
+      await page.resize({ width, height: 800 });
+      await page.reload();
+      await page.run(watchPage);
+      await typeYear('20', '25', answerFor(2025, 4));
+      const rows = await screenOf();
+      const at = `at ${width} px (${rows.columns} columns):\n${rows.join('\n')}`;
+      assert.ok(rows.columns < 80, at);
+      for (const word of words) {
+        assert.ok(rows.some((row) => row.split(/[\s*]+/).includes(word)), `"${word}" is cut ${at}`);
+      }
+      const box = rows.map((row) => row.trim()).filter((row) => row.startsWith('*'));
+      assert.equal(box.length, 3, at);
+      assert.ok(box.every((row) => row.length === box[0].length && row.endsWith('*')), at);
+      assert.ok(box[1].includes(texts.address) && box[0] === box[2] && /^\*+$/.test(box[0]), at);
+      const wide = await page.run(() => ({ page: document.documentElement.scrollWidth, window: innerWidth }));
+      assert.ok(wide.page <= wide.window, `the page is wider than the window ${at}: ${JSON.stringify(wide)}`);
+      await page.press('x');
+      await waitForState('terminato');
+    }
+  } finally {
+    // As the tests after this one find the page: its size, and a run ended.
+    await page.resize({ width: 900, height: 760 });
+    await page.reload();
+    await page.run(watchPage);
+    await answer(firstQuestion, 1, ['0']);
+    await waitForState('terminato');
+  }
+});
+
 test(`${engine}: the button starts a new run, and 0 ends it at once`, async () => {
   await page.click('#ricomincia');
   await answer(firstQuestion, 1, ['0']);
@@ -920,6 +954,24 @@ if (engine === 'chromium') {
       pageAt.push(await phone.evaluate(() => window.scrollY));
       assert.ok(pageAt.every((y) => Math.abs(y - where.scrolled) < where.row),
         `the page scrolled: ${pageAt.join(', ')} px, a row being ${where.row} px`);
+      // The key at the pause: the end of the run in view, the status and the
+      // button above the page's keys; and at the page's end its foot too;
+      // nothing wider than the window.
+      await phone.keyboard.press('x');
+      await waitForState('terminato', phone);
+      const clear = (selector) => phone.evaluate((chosen) => {
+        const box = document.querySelector(chosen).getBoundingClientRect();
+        const seen = window.visualViewport;
+        const keys = document.getElementById('tasti').getBoundingClientRect();
+        return box.height > 0 && box.top >= seen.offsetTop && box.bottom <= keys.top + 0.5
+          && box.left >= 0 && box.right <= seen.offsetLeft + seen.width + 0.5;
+      }, selector);
+      await poll('the status and Ricomincia in view, above the keys', async () => await clear('#stato')
+        && await clear('#ricomincia'), phone);
+      await phone.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await poll('the foot of the page above the keys', () => clear('footer'), phone);
+      const wide = await phone.evaluate(() => ({ page: document.documentElement.scrollWidth, window: innerWidth }));
+      assert.ok(wide.page <= wide.window, JSON.stringify(wide));
       await phone.browserContext().close();
     });
   }
