@@ -42,14 +42,18 @@ const terminale = new Terminal({
   fontSize: iniziale.carattere,
   fontFamily: famiglia,
   cursorBlink: true,
-  // Read aloud as the Windows console is.
-  screenReaderMode: true,
+  // A screen reader reads the page's own transcript of the dialogue, and is
+  // told what the program writes in the page's own live region
+  // (annunci.js): xterm.js's rows for it, re-made each time they are drawn,
+  // would read as a list of rows and flood it.
+  screenReaderMode: false,
   theme: { background: '#0c0c0c', foreground: '#e6e6e6' },
 });
 terminale.open(contenitore);
 const rimpicciolisci = seguiDimensioni(terminale, contenitore);
 const svuotaRiga = collegaIngresso(terminale, contenitore, document.getElementById('tasti'));
-const annunci = collegaAnnunci(contenitore, document.getElementById('annuncio'));
+const annunci = collegaAnnunci(document.getElementById('annuncio'),
+  document.getElementById('dialogo'));
 const scorrimento = collegaScorrimento(terminale, contenitore);
 
 // The bell rings before each error message: here the frame flashes.
@@ -114,7 +118,11 @@ async function esegui(primo = '') {
   const impaginazione = impaginatore(() => terminale.cols, () => slave.ldisc.column);
   const pty = {
     write: (byte) => slave.write(impaginazione.scrivi(byte)),
-    read: (quanti) => slave.read(quanti),
+    read: (quanti) => {
+      const letti = slave.read(quanti);
+      annunci.letti(letti);
+      return letti;
+    },
     get readable() { return slave.readable; },
     onReadable: (ascolta) => slave.onReadable(ascolta),
     onSignal: (ascolta) => slave.onSignal(ascolta),
@@ -164,6 +172,7 @@ async function esegui(primo = '') {
   inCorso = false;
   contenitore.dataset.stato = esito;
   stato.textContent = messaggi[esito];
+  annunci.termina(messaggi[esito]);
   ricomincia.hidden = false;
   // Where the dialogue filled the screen (a phone), the end of the run is
   // seen: the status and the button, above the page's keys.

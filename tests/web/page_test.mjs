@@ -134,8 +134,8 @@ test(`${engine}: the dialogue as a visitor reads it, character for character: a 
   assert.deepEqual(rows.slice(0, expected.length).map((row) => row.trimEnd()), expected);
   assert.ok(rows.slice(expected.length).every((row) => row.trim() === ''), rows.join('\n'));
   assert.equal(await page.run(() => window.bells), 1);
-  // What a screen reader reads of the rows holds it too.
-  await poll('the answer for a screen reader', () => page.run(() => document.querySelector('.xterm-accessibility')
+  // What a screen reader reads of the dialogue holds it too.
+  await poll('the answer for a screen reader', () => page.run(() => document.getElementById('dialogo')
     .textContent.includes("dell'anno 2025")));
   await page.screenshot(process.env.CHRISTMAS_DAY_SCREENSHOT);
   assert.equal(await stateOf(), 'in-corso', 'the run ended before a key was pressed');
@@ -546,7 +546,7 @@ if (engine === 'chromium') {
   // page's live region announces, whether the digits come as keys or from a
   // phone's keyboard.
   for (const path of [inputPaths[0], inputPaths[2]]) {
-    test(`a screen reader, ${path.name}: the rows, the input named in Italian, and each question, message and answer announced once, never a typed digit`, async () => {
+    test(`a screen reader, ${path.name}: the dialogue as its lines, the input named in Italian, each question, message and answer announced once, never a typed digit, and the end of the run`, async () => {
       const visit = await openWithInput({ width: 900, height: 760 });
       await answerBy(path, firstQuestion, 1, '100', visit);
       await answerBy(path, firstQuestion, 2, '20', visit);
@@ -576,26 +576,41 @@ if (engine === 'chromium') {
         for (const n of nodes) byId.set(n.nodeId, n);
         return seen(nodes) && nodes;
       }, visit);
-      // Each row of the terminal, a list's item, read out as the text in it.
-      const rowsOf = (nodes) => nodes.filter((n) => !n.ignored && n.role?.value === 'listitem')
-        .map(textOf);
-      const nodes = await treeWith('the answer among the rows a screen reader reads',
-        (tree) => rowsOf(tree).some((row) => row.includes(`${texts.result_opening}2025`)));
+      // The dialogue as a reader browses it: the transcript's lines, each
+      // line the program wrote one piece of text with what was typed after
+      // it, no blank lines, no borders; and none of the terminal's rows.
+      const linesOf = (nodes) => {
+        const dialogue = nodes.find((n) => !n.ignored && n.role?.value === 'region'
+          && n.name?.value === 'Dialogo del programma');
+        return (dialogue?.childIds ?? []).map((id) => byId.get(id)).filter((n) => !n.ignored).map(textOf);
+      };
+      const both = `${texts.first_prompt_opening.trimStart()}${firstQuestion}`;
+      const lines = [...introLines, `${both}100`, messageShown('first_too_big'), `${both}20`,
+        `${lastQuestion}25`, answerFor(2025, 4), texts.address, `${texts.closing}${texts.pause_prompt}`.trim()];
+      const nodes = await treeWith('the dialogue as its lines, to the pause',
+        (tree) => linesOf(tree).length === lines.length);
+      assert.deepEqual(linesOf(nodes), lines);
+      assert.deepEqual(nodes.filter((n) => !n.ignored && ['list', 'listitem'].includes(n.role?.value)), [],
+        'the terminal\'s rows are read as a list');
       const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
         .map((n) => n.name?.value ?? '');
       assert.deepEqual(named('textbox'), ['Input del terminale']);
-      const rows = rowsOf(nodes);
-      assert.ok(rows.some((row) => row.includes(messageShown('first_too_big'))), rows.join('|'));
       assert.equal(await visit.evaluate(() => document.documentElement.lang), 'it');
       await visit.keyboard.press('x');
       await waitForState('terminato', visit);
+      const ended = 'Il programma è terminato';
       const after = await treeWith('the status of a run that has ended', (tree) => tree
-        .some((n) => n.role?.value === 'status' && textOf(n).startsWith('Il programma è terminato')));
+        .some((n) => !n.ignored && n.role?.value === 'paragraph' && textOf(n).startsWith(ended)));
       assert.ok(after.some((n) => n.role?.value === 'button' && n.name?.value === 'Ricomincia'));
       const names = after.map((n) => n.name?.value ?? '').join('\n');
       assert.doesNotMatch(names, english);
-      // The run over, the status is said, and nothing of the run again.
-      assert.equal((await announced(visit)).trimEnd(), heard.trimEnd());
+      // The run over, its end is said, and nothing of the run again.
+      const told = await poll('the end announced', async () => {
+        const text = await announced(visit);
+        return text.includes(ended) && text;
+      }, visit);
+      assert.equal(told.slice(0, heard.length), heard);
+      assert.match(told.slice(heard.length), /^Il programma è terminato\. [^\n]*\n$/);
       await visit.browserContext().close();
     });
   }
