@@ -14,6 +14,10 @@
 // (terminale.js), so nothing it draws floods a reader.
 
 const righeDaLeggere = 20;
+// What was told stays in the live region this long after the last of it,
+// then goes: a reader browsing the page reads the transcript, and the
+// status, not what was told again.
+const restaMs = 5000;
 const troppoTesto =
   'Troppo testo da leggere ad alta voce: scorrete le righe del terminale per leggerlo';
 // As many lines as the terminal keeps of its history, and of a typed line
@@ -37,12 +41,18 @@ export function collegaAnnunci(annuncio, trascrizione) {
     window.addEventListener('load', () => {
       const attese = inAttesa;
       inAttesa = null;
-      annuncio.append(...attese);
+      attese.forEach(annuncia);
     }, { once: true });
   }
+  let togli = 0;
   const annuncia = (testo) => {
-    if (inAttesa) inAttesa.push(testo);
-    else annuncio.append(testo);
+    if (inAttesa) {
+      inAttesa.push(testo);
+      return;
+    }
+    annuncio.append(testo);
+    clearTimeout(togli);
+    togli = setTimeout(() => { annuncio.textContent = ''; }, restaMs);
   };
   function trascrivi(testo) {
     ultima = document.createElement('p');
