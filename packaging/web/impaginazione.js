@@ -123,11 +123,13 @@ export function impaginatore(colonne, cursore) {
       riquadro = [];
     }
   }
-  // A row that began as a box's ends: held with the box, or else handed on
-  // as it is, after the box.
+  // A row that began as a box's ends: held with the box, or else, after the
+  // box, laid out as text.
   function chiudiRiga(fine) {
-    if (bordo.test(riga) || rigaConTesto.test(riga)) {
-      riquadro.push(riga);
+    const finita = riga;
+    riga = null;
+    if (bordo.test(finita) || rigaConTesto.test(finita)) {
+      riquadro.push(finita);
       if (!fine) {
         // (What follows goes on on that row.)
         consegna(impaginaRiquadro(riquadro, colonne()).join('\n'));
@@ -135,19 +137,19 @@ export function impaginatore(colonne, cursore) {
       }
     } else {
       chiudiRiquadro();
-      consegna(riga + fine);
+      for (const carattere of finita + fine) scrivi(carattere, true);
     }
-    riga = null;
   }
 
-  function scrivi(carattere) {
+  // A character written; `testo`: one of a line known to be no box's.
+  function scrivi(carattere, testo = false) {
     if (riga !== null) {
       if (carattere === '\n') chiudiRiga('\n');
       else riga += carattere;
       return;
     }
     const aCapo = riquadro.length > 0 || colonna === 0;
-    if (carattere === '*' && aCapo && parola === '' && /^\t?$/.test(spazi)) {
+    if (!testo && carattere === '*' && aCapo && parola === '' && /^\t?$/.test(spazi)) {
       riga = spazi + carattere;
       spazi = '';
       return;

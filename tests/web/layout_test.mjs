@@ -3,7 +3,9 @@
 // own texts written as it writes them, through xterm-pty's line discipline
 // as the page ships it (its echo of what is typed, and Backspace), onto a
 // screen of our own that wraps at its last column as xterm.js does.
-// Environment: CHRISTMAS_DAY_PAGE (the page's folder).
+// Environment: CHRISTMAS_DAY_PAGE (the page's folder), CHRISTMAS_DAY_PTY
+// (xterm-pty as the page ships it, if not the page's own: where the page's
+// modules are tried out of a build, tools/mutate_page.sh).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -12,7 +14,8 @@ import { texts } from './screen.mjs';
 
 const page = (file) => import(pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, file)).href);
 const { impaginatore } = await page('impaginazione.js');
-const { openpty } = await page('xterm-pty.mjs');
+const { openpty } = await (process.env.CHRISTMAS_DAY_PTY
+  ? import(pathToFileURL(process.env.CHRISTMAS_DAY_PTY).href) : page('xterm-pty.mjs'));
 
 // A screen `width` columns wide: a row full of text goes on in the next
 // when more comes, as xterm.js's does.
@@ -51,7 +54,8 @@ function screen(width) {
 // The program on a terminal of `width` columns: what it writes laid out as
 // the page lays it out, what is typed echoed by the line discipline.
 function terminal(width) {
-  const shown = screen(width);
+  const shown = screen(typeof width === 'function' ? 200 : width);
+  const columns = typeof width === 'function' ? width : () => width;
   const { master, slave } = openpty();
   let typing = () => {};
   master.activate({
@@ -60,7 +64,7 @@ function terminal(width) {
     onBinary: () => ({ dispose() {} }),
     onResize: () => ({ dispose() {} }),
   });
-  const layout = impaginatore(() => width, () => slave.ldisc.column);
+  const layout = impaginatore(columns, () => slave.ldisc.column);
   const bytes = (text) => Array.from(text, (c) => c.charCodeAt(0));
   const handed = [];
   return {
@@ -142,6 +146,20 @@ test('at 80 columns and more, the terminal is handed the program\'s bytes as the
   }
 });
 
+test('at 43 columns, a phone\'s, the dialogue row by row: no row the program did not write, nothing cut', () => {
+  const on = terminal(43);
+  dialogue(on);
+  assert.deepEqual(on.rows.slice(0, 19), [
+    'Questo programma vi indica il giorno in cui', "cadra' o e' caduto il Natale",
+    "nell'anno da voi considerato. Dopo ogni", 'inserimento di dati premete Invio.', '',
+    'Per uscire senza eseguire il programma', 'inserite 0. Altrimenti inserite le prime',
+    "due cifre dell'anno da voi considerato: ab", 'Inserite solo cifre!',
+    'Per uscire senza eseguire il programma', 'inserite 0. Altrimenti inserite le prime',
+    "due cifre dell'anno da voi considerato: 20", "Inserite le ultime due cifre dell'anno da",
+    'voi considerato: 25', '', "Il giorno di Natale dell'anno 2025 sara'", "giovedi'.", '', '',
+  ]);
+});
+
 test('what is typed after a question broken over rows is echoed after it, and Backspace takes it back there: the program reads what the row shows', () => {
   const on = terminal(43);
   const read = dialogue(on, { first: '29\x7f0' });
@@ -162,4 +180,42 @@ test('a question is on the screen before its answer is read, the blank after it 
   full.write(texts.last_question);
   full.read('25');
   assert.deepEqual(full.rows.slice(0, 2), [texts.last_question.trimEnd(), '25'], `at ${width} columns`);
+});
+
+// What any program may write, past what this one does, laid out as a reader
+// wants it all the same, by what the terminal is handed.
+const handedFor = (width, pieces) => {
+  const on = terminal(width);
+  for (const piece of pieces) {
+    if (piece === null) on.read('');
+    else on.write(piece);
+  }
+  return String.fromCharCode(...on.handed);
+};
+
+test('what was held back when the terminal widens to 80 columns goes on as it came, the box\'s rows and the word being written', () => {
+  let width = 30;
+  const on = terminal(() => width);
+  on.write(`\t${'*'.repeat(40)}\n\t*${' '.repeat(10)}abc`);
+  width = 80;
+  on.write(`${' '.repeat(27)}*\nuna parola`);
+  assert.equal(String.fromCharCode(...on.handed),
+    `\t${'*'.repeat(40)}\n\t*${' '.repeat(10)}abc${' '.repeat(27)}*\nuna parola`);
+});
+
+test('a read while a box\'s row, or a line of blanks, is being written: handed on before it, laid out; blanks that do not fit end the row', () => {
+  assert.equal(handedFor(30, [`\t${'*'.repeat(40)}`, null]), `${' '.repeat(8)}${'*'.repeat(22)}`);
+  assert.equal(handedFor(10, ['abcdefgh', '   ', null]), 'abcdefgh\n');
+  assert.equal(handedFor(10, ['abcdefgh', ' ', null]), 'abcdefgh ');
+});
+
+test('a line that only starts with an asterisk is text: laid out a word at a time', () => {
+  assert.equal(handedFor(20, ['* una nota lunga su due righe\n']), '* una nota lunga su\ndue righe\n');
+  assert.equal(handedFor(20, ['uno\n**** ora e poi ancora\n']), 'uno\n**** ora e poi\nancora\n');
+});
+
+test('a tab inside a line counts to its stop, and a bell or a carriage return takes no room', () => {
+  assert.equal(handedFor(20, ['ab\tcdefghijkl mn\n']), 'ab\tcdefghijkl\nmn\n');
+  assert.equal(handedFor(20, ['abc\x07defghijklmnopq rs\n']), 'abc\x07defghijklmnopq rs\n');
+  assert.equal(handedFor(20, ['abcdefghijklmnop\rqr st\n']), 'abcdefghijklmnop\rqr st\n');
 });
