@@ -14,7 +14,9 @@ cmake_minimum_required(VERSION 3.25)
 # the manifest's icons, and left out of the digest, so that the digest is
 # the same however often this step runs on a folder. The licences and the
 # notices, which the page links and a visitor opens as pages of their own,
-# keep their plain names.
+# keep their plain names. Our modules lose their lines of comment, which
+# every visitor would download for no use (the source keeps them; a line
+# with code keeps its own).
 #   cmake -DPAGE=<the page's folder> -DSOURCE=<packaging/web>
 #     -DVERSION=<version> -P assemble_page.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
@@ -72,6 +74,10 @@ function(with_tag file tag out)
     file(READ ${PAGE}/${file} text)
     if(DEFINED names_in_${file})
       string(REGEX REPLACE "${names_in_${file}}" "\\1${query}\\3" text "${text}")
+    endif()
+    if(file IN_LIST modules)
+      string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
+      string(SUBSTRING "${text}" 1 -1 text)
     endif()
   endif()
   set(${out} "${text}" PARENT_SCOPE)

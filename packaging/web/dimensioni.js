@@ -32,10 +32,10 @@ function cella(carattere) {
 export function misura(contenitore) {
   const frame = getComputedStyle(contenitore);
   const pagina = getComputedStyle(document.body);
+  const cornice = (contenitore.offsetWidth - contenitore.clientWidth)
+    + parseFloat(frame.paddingLeft) + parseFloat(frame.paddingRight);
   const disponibile = document.body.clientWidth
-    - parseFloat(pagina.paddingLeft) - parseFloat(pagina.paddingRight)
-    - (contenitore.offsetWidth - contenitore.clientWidth)
-    - parseFloat(frame.paddingLeft) - parseFloat(frame.paddingRight);
+    - parseFloat(pagina.paddingLeft) - parseFloat(pagina.paddingRight) - cornice;
   const entra = (carattere) => Math.round(colonne * cella(carattere)) <= disponibile;
   let carattere = caratterePredefinito;
   while (carattere > carattereMinimo && !entra(carattere)) {
@@ -47,6 +47,9 @@ export function misura(contenitore) {
     dimensioni = { carattere, larghe, alte: 1 };
   }
   contenitore.dataset.colonne = String(dimensioni.larghe);
+  // The page's text as wide as the frame will be, set before it is drawn.
+  document.body.style.setProperty('--colonna',
+    `${Math.round(dimensioni.larghe * cella(carattere)) + cornice}px`);
   return dimensioni;
 }
 
@@ -95,13 +98,17 @@ export function seguiDimensioni(terminale, contenitore) {
     }
   }).observe(document.body);
   // A browser may draw a cell a little wider than the canvas measured it:
-  // then a column fewer, rather than a frame that pans.
+  // then a column fewer, rather than a frame that pans, and the page's text
+  // as wide as the frame is.
   new ResizeObserver(() => {
     if (contenitore.scrollWidth > contenitore.clientWidth && terminale.cols > 1) {
       terminale.resize(terminale.cols - 1, terminale.rows);
       contenitore.dataset.colonne = String(terminale.cols);
     }
-    document.body.style.setProperty('--colonna', `${contenitore.offsetWidth}px`);
+    const colonna = `${contenitore.offsetWidth}px`;
+    if (document.body.style.getPropertyValue('--colonna') !== colonna) {
+      document.body.style.setProperty('--colonna', colonna);
+    }
   }).observe(contenitore);
   return () => {
     if (stretto()) terminale.resize(terminale.cols, 1);

@@ -7,7 +7,7 @@ import { mock, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { texts } from './screen.mjs';
+import { dialogueOf, texts } from './screen.mjs';
 
 // An element: its text, and its children, each a paragraph's text.
 function element() {
@@ -60,27 +60,12 @@ function run({ loaded = true } = {}) {
     },
   };
 }
-// The program's own dialogue, as it writes and reads it: a bad answer, a
-// year, the sentence, the box and the pause.
+// The program's own dialogue, a bad answer 100 in it.
 function dialogue(r) {
-  r.write(texts.intro.slice(0, texts.intro.indexOf('\n')));
-  r.write(texts.intro.slice(texts.intro.indexOf('\n')));
-  r.write(texts.first_prompt_opening);
-  r.write(texts.first_question);
-  r.read('100\n');
-  r.write(texts.first_too_big);
-  r.write(texts.first_prompt_opening);
-  r.write(texts.first_question);
-  r.read('20\n');
-  r.write(texts.last_question);
-  r.read('25\n');
-  for (const piece of [`\n${texts.result_opening}`, '2025', texts.future, texts.weekdays[4],
-    `\n\n\n\t${'*'.repeat(texts.box_width)}`, '', '',
-    `\n\t*${' '.repeat(10)}${texts.address}${' '.repeat(texts.box_width - 12 - texts.address.length)}*`,
-    `\n\t${'*'.repeat(texts.box_width)}`, `\n\n\n\n\t${texts.closing}`, texts.pause_prompt]) {
-    r.write(piece);
+  for (const step of dialogueOf({ bad: '100', message: 'first_too_big' })) {
+    if ('write' in step) r.write(step.write);
+    else r.read(step.read === null ? 'x' : `${step.read}\n`);
   }
-  r.read('x');
 }
 const both = `${texts.first_prompt_opening.trimStart()}${texts.first_question}`;
 const pauseLine = `${texts.closing}${texts.pause_prompt}`.trim();

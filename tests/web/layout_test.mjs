@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { texts } from './screen.mjs';
+import { dialogueOf, texts } from './screen.mjs';
 
 const page = (file) => import(pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, file)).href);
 const { impaginatore } = await page('impaginazione.js');
@@ -86,28 +86,11 @@ function terminal(width) {
   };
 }
 
-// The program's whole dialogue, as it writes it, piece by piece: a bad
-// answer, a year, the sentence, the box, the pause.
+// The program's whole dialogue, through the terminal; what the program read
+// the second time the first question was asked.
 function dialogue(on, { first = '20' } = {}) {
-  on.write(texts.intro.slice(0, texts.intro.indexOf('\n')));
-  on.write(texts.intro.slice(texts.intro.indexOf('\n')));
-  on.write(texts.first_prompt_opening);
-  on.write(texts.first_question);
-  on.read('ab');
-  on.write(texts.first_not_digits);
-  on.write(texts.first_prompt_opening);
-  on.write(texts.first_question);
-  const read = on.read(first);
-  on.write(texts.last_question);
-  on.read('25');
-  for (const piece of [`\n${texts.result_opening}`, '2025', texts.future, texts.weekdays[4],
-    `\n\n\n\t${'*'.repeat(texts.box_width)}`, '', '',
-    `\n\t*${' '.repeat(10)}${texts.address}${' '.repeat(texts.box_width - 12 - texts.address.length)}*`,
-    `\n\t${'*'.repeat(texts.box_width)}`, `\n\n\n\n\t${texts.closing}`, texts.pause_prompt]) {
-    on.write(piece);
-  }
-  on.read('');
-  return read;
+  const reads = dialogueOf({ first }).map((step) => ('write' in step ? on.write(step.write) : on.read(step.read ?? '')));
+  return reads.filter((read) => read !== undefined)[1];
 }
 const written = () => {
   const pieces = [];

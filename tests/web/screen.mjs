@@ -17,6 +17,28 @@ export const messageShown = (message) => texts[message].replace('\u0007', '').tr
 // Sunday, to 6), in the tense the program gives it.
 export const answerFor = (year, number) => `${texts.result_opening}${year}${year <= 2020 ? texts.past : texts.future}${texts.weekdays[number].trim()}`;
 
+// The program's own dialogue as it writes and reads it, piece by piece, for
+// the tests of the page's modules with no browser: a bad answer (`bad`,
+// answered with the message `message`), a year (`first` the second time the
+// first question is asked, `last` to the last), the sentence, the box and
+// the pause. Each step is a write's text, or a read of what was typed (a
+// line, with no line end; null for the key at the pause).
+export function dialogueOf({ bad = 'ab', message = 'first_not_digits', first = '20', last = '25' } = {}) {
+  const line = texts.intro.indexOf('\n');
+  return [
+    { write: texts.intro.slice(0, line) }, { write: texts.intro.slice(line) },
+    { write: texts.first_prompt_opening }, { write: firstQuestion }, { read: bad },
+    { write: texts[message] }, { write: texts.first_prompt_opening }, { write: firstQuestion },
+    { read: first }, { write: lastQuestion }, { read: last },
+    ...[`\n${texts.result_opening}`, '2025', texts.future, texts.weekdays[4],
+      `\n\n\n\t${'*'.repeat(texts.box_width)}`, '', '',
+      `\n\t*${' '.repeat(10)}${texts.address}${' '.repeat(texts.box_width - 12 - texts.address.length)}*`,
+      `\n\t${'*'.repeat(texts.box_width)}`, `\n\n\n\n\t${texts.closing}`, texts.pause_prompt]
+      .map((write) => ({ write })),
+    { read: null },
+  ];
+}
+
 // Run in the page: the terminal's rows as drawn, and its columns (as the
 // page declares them).
 export const readScreen = () => ({
