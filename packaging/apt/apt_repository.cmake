@@ -13,16 +13,12 @@ cmake_minimum_required(VERSION 3.25)
 #     pool/main/c/christmas-day/*.deb
 # Everything but the signatures is the same bytes wherever it is made: the
 # Date is the release's, the compressed indexes carry no name or time.
-# A format's script (packaging/format_scripts.cmake says what it is given):
-# FILES, the release's .debs; KEEP, repositories made before, whose pools it
-# keeps, made for the same address; OPENPGP_KEY, the key that signs it
-# (without it, it is made unsigned, to be compared, never published: apt
-# refuses an unsigned repository). A package already in the pool with other
-# bytes stops it: apt would refuse the one or the other.
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
+# Its inputs, as every repository's (packaging/release/repository.cmake):
+# FILES, the release's .debs; KEEP, repositories whose pools it keeps;
+# OPENPGP_KEY (unsigned, it is never published: apt refuses it). A package
+# already in the pool with other bytes stops it: apt would refuse the one or
+# the other.
 include(${CMAKE_CURRENT_LIST_DIR}/../release/repository.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
 
 # Set once for good: apt refuses to update from a repository whose Origin,
 # Label, Suite or Codename has changed, taking it for another one.
@@ -39,9 +35,6 @@ find_program(APT_FTPARCHIVE apt-ftparchive REQUIRED)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(GZIP gzip REQUIRED)
 find_program(XZ xz REQUIRED)
-if(OPENPGP_KEY)
-  christmas_day_openpgp_check_key("${OPENPGP_KEY}")
-endif()
 
 # How a user adds it (the README's lines fetch this file and the key).
 christmas_day_format_url(url apt-repository "" ${DOWNLOAD_URL})
@@ -52,21 +45,8 @@ Components: ${component}
 Signed-By: /etc/apt/keyrings/${key_file}
 ")
 
-# The packages: the ones given, and every one of the pools kept, which
-# users found at this same address.
-set(debs ${FILES})
-foreach(repository IN LISTS KEEP)
-  if(NOT EXISTS ${repository}/dists/${suite}/Release)
-    message(FATAL_ERROR "${repository} is no repository of ours")
-  endif()
-  file(READ ${repository}/${sources_file} kept_sources)
-  if(NOT kept_sources STREQUAL sources)
-    message(FATAL_ERROR "${repository} was made for another address than "
-      "${DOWNLOAD_URL}: its users' ${sources_file} says\n${kept_sources}")
-  endif()
-  file(GLOB_RECURSE kept LIST_DIRECTORIES false ${repository}/pool/*)
-  list(APPEND debs ${kept})
-endforeach()
+christmas_day_repository_packages(debs dists/${suite}/Release
+  ${sources_file} "${sources}" pool/*)
 
 file(REMOVE_RECURSE ${OUT})
 set(pool "")
@@ -153,13 +133,10 @@ endif()
 
 # Signed: InRelease and Release.gpg, of the same Release, with the key
 # that users put in /etc/apt/keyrings; both checked with that key alone.
-christmas_day_openpgp_export(KEY ${OPENPGP_KEY} OUT ${OUT}/${key_file})
-christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} DETACHED
-  FILE ${dists}/Release SIGNATURE ${dists}/Release.gpg)
+christmas_day_repository_sign(${OUT}/${key_file} ${dists}/Release
+  ${dists}/Release.gpg)
 christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} CLEARSIGNED
   FILE ${dists}/Release SIGNATURE ${dists}/InRelease)
-christmas_day_openpgp_verify(KEYRING ${OUT}/${key_file}
-  SIGNATURE ${dists}/Release.gpg FILE ${dists}/Release)
 find_program(GPGV gpgv REQUIRED)
 execute_process(COMMAND ${GPGV} --keyring ${OUT}/${key_file}
     --output ${dists}/InRelease.text ${dists}/InRelease

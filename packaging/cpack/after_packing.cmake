@@ -2,7 +2,7 @@
 # out what cpack leaves of the machine it ran on; every time, owner and
 # permission of the packed files is the release's already
 # (before_packing.cmake, SOURCE_DATE_EPOCH). Each format names its step in
-# packaging/formats.cmake, which reaches here as CHRISTMAS_DAY_NORMALISE:
+# packaging/formats.json, which reaches here as CHRISTMAS_DAY_NORMALISE:
 #   - deb: cpack gives the ar members the umask's permissions, and counts
 #     the folders' sizes on this file system into Installed-Size: dpkg-deb
 #     packs the same files again, with Installed-Size counted as

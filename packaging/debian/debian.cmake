@@ -1,7 +1,7 @@
 # The Debian package: what Debian policy asks of a binary package, so that
 # lintian has nothing to say about it. The program and manual pages are the
 # distribution build's (packaging/distro.cmake). Included at configure time
-# where the .deb is made (packaging/formats.cmake).
+# where the .deb is made (its entry in packaging/formats.json).
 include(${CMAKE_CURRENT_LIST_DIR}/../distro.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 

@@ -14,24 +14,16 @@ cmake_minimum_required(VERSION 3.25)
 # Everything but the signature is the same bytes wherever it is made: the
 # revision and every time in it is the release's date, and there are no
 # sqlite databases (dnf reads the XML).
-# A format's script (packaging/format_scripts.cmake says what it is given),
-# as packaging/apt/apt_repository.cmake: FILES, the release's .rpms; KEEP,
-# repositories made before, for the same address, whose packages it keeps;
-# OPENPGP_KEY, the key that signs it (without it, it is made unsigned, only
-# to be compared). A package already in it with other bytes stops it.
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../formats.cmake)
+# Its inputs, as every repository's (packaging/release/repository.cmake):
+# FILES, the release's .rpms; KEEP, repositories whose packages it keeps;
+# OPENPGP_KEY. A package already in it with other bytes stops it.
 include(${CMAKE_CURRENT_LIST_DIR}/../release/repository.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../release/signing.cmake)
 
 set(name christmas_day)
 set(key_file RPM-GPG-KEY-christmas_day)
 set(repo_file christmas_day.repo)
 
 find_program(CREATEREPO_C createrepo_c REQUIRED)
-if(OPENPGP_KEY)
-  christmas_day_openpgp_check_key("${OPENPGP_KEY}")
-endif()
 
 # How a user adds it: the README's line fetches this file; dnf then checks
 # the indexes' signature and each package's with the key it names.
@@ -45,21 +37,8 @@ repo_gpgcheck=1
 gpgkey=${url}/${key_file}
 ")
 
-# The packages: the ones given, and those of the repositories kept, which
-# users found at this same address.
-set(rpms ${FILES})
-foreach(repository IN LISTS KEEP)
-  if(NOT EXISTS ${repository}/repodata/repomd.xml)
-    message(FATAL_ERROR "${repository} is no repository of ours")
-  endif()
-  file(READ ${repository}/${repo_file} kept_repo)
-  if(NOT kept_repo STREQUAL repo)
-    message(FATAL_ERROR "${repository} was made for another address than "
-      "${DOWNLOAD_URL}: its users' ${repo_file} says\n${kept_repo}")
-  endif()
-  file(GLOB kept LIST_DIRECTORIES false ${repository}/packages/*)
-  list(APPEND rpms ${kept})
-endforeach()
+christmas_day_repository_packages(rpms repodata/repomd.xml ${repo_file}
+  "${repo}" packages/*)
 
 # Every time in it is the release's: createrepo_c records each package's
 # file time too.
@@ -100,11 +79,8 @@ if(NOT OPENPGP_KEY)
   return()
 endif()
 
-christmas_day_openpgp_export(KEY ${OPENPGP_KEY} OUT ${OUT}/${key_file} ARMOR)
 set(repomd ${OUT}/repodata/repomd.xml)
-christmas_day_openpgp_sign(KEY ${OPENPGP_KEY} DETACHED
-  FILE ${repomd} SIGNATURE ${repomd}.asc)
-christmas_day_openpgp_verify(KEYRING ${OUT}/${key_file}
-  SIGNATURE ${repomd}.asc FILE ${repomd})
+christmas_day_repository_sign(${OUT}/${key_file} ${repomd} ${repomd}.asc
+  ARMOR)
 list(LENGTH packages count)
 message(STATUS "${OUT}: ${count} packages, signed")

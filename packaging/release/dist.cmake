@@ -1,5 +1,5 @@
 # The whole release, made by one command (`cmake --workflow --preset dist`):
-# every platform of packaging/formats.cmake built and packed in a tree of its
+# every platform of packaging/platforms.json built and packed in a tree of its
 # own below this one (trees.cmake), the static Linux programs linked with a
 # C library fetched with its source (cmake/c_library.cmake), the formats
 # made from the source, and

@@ -4,7 +4,7 @@
 # publish). The program and manual pages are the distribution build's
 # (packaging/distro.cmake); the description and the record of releases are
 # the .deb's. Included at configure time where the .rpm is made
-# (packaging/formats.cmake).
+# (its entry in packaging/formats.json).
 include(${CMAKE_CURRENT_LIST_DIR}/../distro.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/changelog.cmake)
 

@@ -5,7 +5,7 @@
 # (Italian on an Italian Windows). Silent use: `/S` installs with the
 # defaults, `/D=<folder>` chooses the folder, and the uninstaller takes `/S`.
 # Included at configure time where the installer is made
-# (packaging/formats.cmake), after windows.cmake has made the icon.
+# (its entry in packaging/formats.json), after windows.cmake has made the icon.
 if(NOT christmas_day_icon)
   message(FATAL_ERROR "the installer needs the icon windows.cmake makes")
 endif()
