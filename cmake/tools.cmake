@@ -13,6 +13,10 @@
 # the Debian packages that bring what this machine lacks, each named once,
 # ready for "apt-get install".
 #
+# christmas_day_missing_locale(<var> <locale>) sets <var> to why a test
+# cannot run in <locale> (say, it_IT.UTF-8) on this machine, or to nothing
+# where it can; the package that makes locales is remembered too.
+#
 # add_skipped_test(<name> <reason>) stands for a test whose tools are missing
 # on this machine: reported as skipped, with the reason, never as passed.
 include_guard(GLOBAL)
@@ -46,6 +50,20 @@ function(christmas_day_missing_packages out)
   list(REMOVE_DUPLICATES missing)
   list(JOIN missing " " missing)
   set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
+
+function(christmas_day_missing_locale out locale)
+  set_property(GLOBAL APPEND PROPERTY christmas_day_needed_packages locales)
+  execute_process(COMMAND locale -a OUTPUT_VARIABLE locales ERROR_QUIET)
+  # locale -a names them as the C library does: it_IT.utf8.
+  string(REPLACE ".UTF-8" ".utf8" listed "${locale}")
+  string(REPLACE "." "\\." listed "${listed}")
+  if(locales MATCHES "(^|\n)${listed}\n")
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} "needs the locale ${locale} (apt-get install locales, then \
+${locale} in /etc/locale.gen and locale-gen)" PARENT_SCOPE)
+  endif()
 endfunction()
 
 function(add_skipped_test name reason)

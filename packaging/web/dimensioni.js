@@ -58,9 +58,9 @@ export function misura(contenitore) {
 function righeMassime(terminale, contenitore) {
   const schermo = contenitore.querySelector('.xterm-screen');
   const riga = schermo.offsetHeight / terminale.rows;
+  const frame = getComputedStyle(contenitore);
   const cornice = contenitore.offsetHeight - contenitore.clientHeight
-    + parseFloat(getComputedStyle(contenitore).paddingTop)
-    + parseFloat(getComputedStyle(contenitore).paddingBottom);
+    + parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom);
   const tasti = document.getElementById('tasti');
   const sotto = tasti && !tasti.hidden ? tasti.offsetHeight : 0;
   return Math.max(1, Math.floor((window.innerHeight - sotto - cornice) / riga));

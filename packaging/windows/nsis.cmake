@@ -94,4 +94,3 @@ set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
   "!insertmacro christmas_day_before_install")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro christmas_day_after_install")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro christmas_day_uninstall")
-

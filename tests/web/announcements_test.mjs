@@ -5,9 +5,7 @@
 // Environment: CHRISTMAS_DAY_PAGE (the page's folder).
 import { mock, test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { dialogueOf, texts } from './screen.mjs';
+import { dialogueOf, pageModule, texts } from './screen.mjs';
 
 // An element: its text, and its children, each a paragraph's text.
 function element() {
@@ -36,8 +34,7 @@ globalThis.document = {
   readyState: 'complete',
   createElement: (tag) => ({ tag, textContent: '' }),
 };
-const { collegaAnnunci } = await import(
-  pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, 'annunci.js')).href);
+const { collegaAnnunci } = await pageModule('annunci.js');
 
 const bytes = (text) => Array.from(new TextEncoder().encode(text));
 function run({ loaded = true } = {}) {

@@ -8,14 +8,12 @@
 // modules are tried out of a build, tools/mutate_page.sh).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { dialogueOf, texts } from './screen.mjs';
+import { dialogueOf, pageModule, texts } from './screen.mjs';
 
-const page = (file) => import(pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, file)).href);
-const { impaginatore } = await page('impaginazione.js');
+const { impaginatore } = await pageModule('impaginazione.js');
 const { openpty } = await (process.env.CHRISTMAS_DAY_PTY
-  ? import(pathToFileURL(process.env.CHRISTMAS_DAY_PTY).href) : page('xterm-pty.mjs'));
+  ? import(pathToFileURL(process.env.CHRISTMAS_DAY_PTY).href) : pageModule('xterm-pty.mjs'));
 
 // A screen `width` columns wide: a row full of text goes on in the next
 // when more comes, as xterm.js's does.

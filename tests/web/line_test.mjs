@@ -9,8 +9,7 @@
 // Environment: CHRISTMAS_DAY_PAGE (the page's folder).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { pageModule } from './screen.mjs';
 
 // A desktop browser's: no finger, no touch screen, so no keys of the page's
 // (a visit with a finger says so).
@@ -18,8 +17,7 @@ let finger = false;
 globalThis.matchMedia = (query) => ({ matches: finger && query === '(pointer: coarse)' });
 globalThis.navigator ??= {};
 globalThis.navigator.maxTouchPoints = 0;
-const { collegaIngresso } = await import(
-  pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, 'ingresso.js')).href);
+const { collegaIngresso } = await pageModule('ingresso.js');
 
 // The field xterm.js types into, and the terminal around it. The field is
 // also the frame the page listens on, so that each event's target is the

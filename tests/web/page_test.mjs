@@ -197,7 +197,7 @@ test(`${engine}: the keyboard as on any web page: Tab and Shift+Tab leave the te
 });
 
 test(`${engine}: a phone's widths, 320 to 412 pixels: every word the program writes whole in a row, the box a box, nothing wider than the window`, async () => {
-  const words = [...new Set([texts.intro, texts.first_prompt_opening, firstQuestion, lastQuestion,
+  const written = [...new Set([texts.intro, texts.first_prompt_opening, firstQuestion, lastQuestion,
     answerFor(2025, 4), texts.closing, texts.pause_prompt, texts.address].join(' ').split(/\s+/).filter(Boolean))];
   try {
     for (const width of [320, 360, 390, 412]) {
@@ -208,7 +208,7 @@ test(`${engine}: a phone's widths, 320 to 412 pixels: every word the program wri
       const rows = await screenOf();
       const at = `at ${width} px (${rows.columns} columns):\n${rows.join('\n')}`;
       assert.ok(rows.columns < 80, at);
-      for (const word of words) {
+      for (const word of written) {
         assert.ok(rows.some((row) => row.split(/[\s*]+/).includes(word)), `"${word}" is cut ${at}`);
       }
       const box = rows.map((row) => row.trim()).filter((row) => row.startsWith('*'));

@@ -4,11 +4,16 @@
 // screen reader is told.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 export const texts = JSON.parse(readFileSync(new URL('../../support/texts.json', import.meta.url), 'utf8'));
 export const firstQuestion = texts.first_question;
 export const lastQuestion = texts.last_question;
 export const pause = `${texts.closing}${texts.pause_prompt}`;
+// A module of the page as the web build ships it (CHRISTMAS_DAY_PAGE, the
+// page's folder), for the tests of its logic with no browser.
+export const pageModule = (file) => import(pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, file)).href);
 // The introduction's lines, and a message as the screen shows it (the bell
 // is heard, not seen).
 export const introLines = texts.intro.trimEnd().split('\n');
@@ -47,9 +52,7 @@ export const readScreen = () => ({
 });
 
 // The rows read as one text, each padded to the terminal's width, so that a
-// line the terminal wrapped reads on as one; and, as a reader reads it, a
-// run of blanks as one blank, so that a line the page broke at a blank (on
-// a terminal narrower than 80 columns) reads on as one too.
+// line the terminal wrapped reads on as one.
 export const rowsOf = ({ rows, columns }) => Object.assign(rows, { columns });
 export const flat = (rows) => rows.map((row) => row.padEnd(rows.columns ?? 80)).join('');
 // What the rows say, as a reader reads them: their words in order, with no

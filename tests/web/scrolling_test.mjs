@@ -4,8 +4,7 @@
 // Environment: CHRISTMAS_DAY_PAGE (the page's folder).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { pageModule } from './screen.mjs';
 
 // Frames come only when the test draws one.
 let frames = [];
@@ -21,8 +20,7 @@ globalThis.window = globalThis;
 const viewport = Object.assign(new EventTarget(), { offsetTop: 0 });
 globalThis.visualViewport = viewport;
 globalThis.document = { activeElement: null };
-const { collegaScorrimento } = await import(
-  pathToFileURL(path.join(process.env.CHRISTMAS_DAY_PAGE, 'scorrimento.js')).href);
+const { collegaScorrimento } = await pageModule('scorrimento.js');
 
 const rowHeight = 14;
 
